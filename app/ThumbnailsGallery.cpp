@@ -284,9 +284,11 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
 
     int cellCount = 0;
     const int count = ListBox1->Items().Count();
-    // The next two pictures are decoded on workers while this one is made
-    // into a thumbnail; loading still reads every file here, in order.
-    for (int i = 0; i < std::min(count, 2); ++i) DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i));
+    // The next pictures are decoded on workers while this one is made into a
+    // thumbnail; loading still reads every file here, in order, so every
+    // message comes at its picture's turn.
+    const int ahead = static_cast<int>(kJpegDecodesAhead);
+    for (int i = 0; i < std::min(count, ahead); ++i) DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i));
     for (int i = 0; i < count; ++i) {
         ++cellCount;
         LabelProcessing->SetCaption("Processing " + IntToStr(i + 1) + " of " + IntToStr(count));
@@ -294,7 +296,7 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
         const std::string name = ListBox1->Items().Get(i);
         CurrentFile = InputDir + name;
         LoadFile();
-        if (i + 2 < count) DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i + 2));
+        if (i + ahead < count) DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i + ahead));
         btnExecuteClick(this);
         ShowThumbnailSize();
         const std::string w = EditImageWidth->Text(), h = EditImageHeight->Text();

@@ -46,10 +46,15 @@ private:
     int quality_ = 90;
 };
 
+// Files decoded ahead at most, each on its own thread. Each holds its
+// picture's pixels until it is taken, so this bounds the memory of a batch.
+constexpr size_t kJpegDecodesAhead = 4;
+
 // Starts reading and decoding a JPEG file on a worker thread, so that the
 // picture that next loads exactly these bytes finds its pixels ready; the
-// picture still reads the file itself, so every error comes as before. Two
-// files at most: a further call drops the oldest result nobody took.
+// picture still reads the file itself, so every error comes as before, and
+// bad data decoded ahead raises its error when the picture is first used.
+// A call beyond kJpegDecodesAhead drops the oldest result nobody took.
 void DecodeAheadJpegFile(const std::string& fileName);
 
 }  // namespace pellix

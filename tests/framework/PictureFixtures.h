@@ -133,6 +133,20 @@ inline Bytes HugeJpeg() {
     return b;
 }
 
+// JPEG data whose header reads but whose data does not decode: the
+// quantization tables are taken out of the segments before the scan.
+inline Bytes WithoutQuantTables(const Bytes& jpeg) {
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    size_t i = 2;
+    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
+        const size_t length = 2 + (static_cast<size_t>(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+        if (jpeg[i + 1] != 0xDB) out.insert(out.end(), jpeg.begin() + i, jpeg.begin() + i + length);
+        i += length;
+    }
+    out.insert(out.end(), jpeg.begin() + i, jpeg.end());
+    return out;
+}
+
 // RGBA; the top-left pixel is fully transparent but keeps its colour.
 inline Bytes PngFile(int width, int height) {
     std::vector<uint8_t> rgba;

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/Classes.h"
 #include "framework/ExtCtrls.h"
@@ -88,6 +90,52 @@ TEST(DecodeAhead, ReusesOnlyPixelsNoOtherBitmapShows) {
         EXPECT_TRUE(Near(PixelOf(*second.Graphic()->Pixels(), 10, 10), blue, 7));
         EXPECT_TRUE(Near(PixelOf(*third.Graphic()->Pixels(), 10, 10), green, 7));
         if (share) EXPECT_TRUE(Near(PixelOf(kept, 10, 10), red, 7)) << PixelOf(kept, 10, 10);
+    }
+}
+
+// Requested as the batch does: the first pictures, then one more as each is
+// loaded. Bad data decoded ahead fails when its picture is first used, with
+// the error of an ordinary decode, and the pictures after it are right.
+TEST(DecodeAhead, DataThatDoesNotDecodeFailsAtItsUseAsInPlaceAndLeavesTheOthersRight) {
+    TempFolder folder;
+    const std::string bad = folder.Write("bad.jpg", WithoutQuantTables(JpegFile(64, 48)));
+    std::string inPlace;
+    {
+        TPicture plain;
+        plain.LoadFromFile(bad);
+        try {
+            plain.Graphic()->Pixels();
+        } catch (const EJPEGError& e) {
+            inPlace = e.Message();
+        }
+    }
+    ASSERT_FALSE(inPlace.empty()) << "the fixture must fail to decode";
+
+    const size_t ahead = kJpegDecodesAhead, count = ahead + 3, badAt = 1;
+    std::vector<std::string> files;
+    std::vector<Rgb> colours;
+    for (size_t i = 0; i < count; ++i) {
+        const Rgb colour{static_cast<uint8_t>(40 * i), static_cast<uint8_t>(250 - 30 * i), 128};
+        colours.push_back(colour);
+        files.push_back(i == badAt ? bad : folder.Write("p" + std::to_string(i) + ".jpg", SolidJpeg(colour)));
+    }
+    for (size_t i = 0; i < ahead; ++i) DecodeAheadJpegFile(files[i]);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(files[i]);
+        TPicture picture;
+        picture.LoadFromFile(files[i]);
+        if (i + ahead < count) DecodeAheadJpegFile(files[i + ahead]);
+        if (i == badAt) {
+            try {
+                picture.Graphic()->Pixels();
+                ADD_FAILURE() << "bad data decoded";
+            } catch (const EJPEGError& e) {
+                EXPECT_EQ(e.Message(), inPlace);
+            }
+            continue;
+        }
+        EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), colours[i], 7))
+            << PixelOf(*picture.Graphic()->Pixels(), 10, 10);
     }
 }
 
