@@ -1,5 +1,6 @@
 #include "framework/Jpeg.h"
 
+#include <any>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -21,6 +22,7 @@ struct TJPEGImage::Shared {
     int width = 0, height = 0;
     std::unique_ptr<TBitmap> bitmap;  // decoded or assigned pixels
     std::exception_ptr failure;       // a failed decode is not tried again
+    std::any madeAhead;
 };
 
 TJPEGImage::TJPEGImage() = default;
@@ -35,10 +37,12 @@ namespace {
 
 struct DecodedAhead {
     std::string fileName;
+    AheadWork then;
     bool done = false;
     std::vector<uint8_t> bytes;
     std::unique_ptr<TBitmap> bitmap;
     std::exception_ptr failure;
+    std::any madeAhead;
 };
 
 // Decodes ahead on threads kept for the life of the process, one per picture
@@ -53,8 +57,9 @@ public:
         return shared;
     }
 
-    void Start(const std::string& fileName);
-    bool Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap, std::exception_ptr& failure);
+    void Start(const std::string& fileName, AheadWork then);
+    bool Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap, std::exception_ptr& failure,
+              std::any& madeAhead);
     void KeepSpare(std::unique_ptr<TBitmap> bitmap);
     std::unique_ptr<TBitmap> TakeSpare(int width, int height);
 
@@ -92,6 +97,7 @@ void DecodeFile(DecodedAhead& request) {
         request.bytes = ReadWholeFile(request.fileName);
         JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
         request.bitmap = DecodeToBitmap(request.bytes, header.Width, header.Height);
+        if (request.then) request.madeAhead = request.then(*request.bitmap);
     } catch (const EInvalidGraphic&) {
         // Bad data fails the same way at the picture's turn: kept for the
         // picture that takes this result, which raises it on use.
@@ -125,9 +131,10 @@ std::shared_ptr<DecodedAhead> AheadDecoder::PopOldest(std::unique_lock<std::mute
     return oldest;
 }
 
-void AheadDecoder::Start(const std::string& fileName) {
+void AheadDecoder::Start(const std::string& fileName, AheadWork then) {
     auto request = std::make_shared<DecodedAhead>();
     request->fileName = fileName;
+    request->then = std::move(then);
     std::shared_ptr<DecodedAhead> dropped;  // its pixels are freed after the lock is let go
     std::unique_lock<std::mutex> hold(lock_);
     if (requests_.size() >= kJpegDecodesAhead) dropped = PopOldest(hold);
@@ -148,7 +155,7 @@ void AheadDecoder::Start(const std::string& fileName) {
 // The decoded pixels of exactly these bytes, if a decode ahead made them.
 // Requests before the matching one were not wanted and are dropped.
 bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
-                        std::exception_ptr& failure) {
+                        std::exception_ptr& failure, std::any& madeAhead) {
     for (;;) {
         std::shared_ptr<DecodedAhead> result;
         std::unique_ptr<TBitmap> spare;  // freed after the lock is let go
@@ -161,6 +168,7 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitm
         if (result->bytes != bytes) continue;
         bitmap = std::move(result->bitmap);
         failure = result->failure;
+        madeAhead = std::move(result->madeAhead);
         return bitmap != nullptr || failure != nullptr;
     }
 }
@@ -182,14 +190,16 @@ std::unique_ptr<TBitmap> AheadDecoder::TakeSpare(int width, int height) {
 
 void KeepSpare(std::unique_ptr<TBitmap> bitmap) { AheadDecoder::Shared().KeepSpare(std::move(bitmap)); }
 
-bool TakeDecodedAhead(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
-                      std::exception_ptr& failure) {
-    return AheadDecoder::Shared().Take(bytes, bitmap, failure);
-}
-
 }  // namespace
 
-void DecodeAheadJpegFile(const std::string& fileName) { AheadDecoder::Shared().Start(fileName); }
+void DecodeAheadJpegFile(const std::string& fileName, AheadWork then) {
+    AheadDecoder::Shared().Start(fileName, std::move(then));
+}
+
+const std::any& TJPEGImage::MadeAhead() const {
+    static const std::any none;
+    return shared_ ? shared_->madeAhead : none;
+}
 
 const TBitmap& TJPEGImage::Bitmap() const {
     if (!shared_) throw EInvalidGraphicOperation("JPEG picture is empty");
@@ -257,7 +267,7 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
     JpegHeader header = ReadJpegHeader(s->data.data(), s->data.size());
     s->width = header.Width;
     s->height = header.Height;
-    TakeDecodedAhead(s->data, s->bitmap, s->failure);
+    AheadDecoder::Shared().Take(s->data, s->bitmap, s->failure, s->madeAhead);
     shared_ = std::move(s);
     Changed();
 }
