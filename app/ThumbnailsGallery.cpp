@@ -260,6 +260,7 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
         TCursor cursor;
         std::string folder;
         ~BatchEnd() {
+            ForgetJpegDecodesAhead();
             SetCurrentDirectoryA(folder.c_str());
             Screen->SetCursor(cursor);
             form.LabelProcessing->SetCaption("");

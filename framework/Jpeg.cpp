@@ -62,6 +62,7 @@ public:
               std::any& madeAhead);
     void KeepSpare(std::unique_ptr<TBitmap> bitmap);
     std::unique_ptr<TBitmap> TakeSpare(int width, int height);
+    void Forget();
 
 private:
     void Serve();
@@ -173,6 +174,15 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitm
     }
 }
 
+void AheadDecoder::Forget() {
+    std::vector<std::shared_ptr<DecodedAhead>> dropped;  // freed after the lock is let go
+    std::unique_ptr<TBitmap> spare;
+    std::unique_lock<std::mutex> hold(lock_);
+    while (!requests_.empty()) dropped.push_back(PopOldest(hold));
+    spare = std::move(spare_);
+    hold.unlock();
+}
+
 void AheadDecoder::KeepSpare(std::unique_ptr<TBitmap> bitmap) {
     if (!bitmap || bitmap->PixelFormat() != TPixelFormat::pf24bit || !bitmap->OwnsPixels()) return;
     std::unique_ptr<TBitmap> dropped;  // freed after the lock is let go
@@ -195,6 +205,8 @@ void KeepSpare(std::unique_ptr<TBitmap> bitmap) { AheadDecoder::Shared().KeepSpa
 void DecodeAheadJpegFile(const std::string& fileName, AheadWork then) {
     AheadDecoder::Shared().Start(fileName, std::move(then));
 }
+
+void ForgetJpegDecodesAhead() { AheadDecoder::Shared().Forget(); }
 
 const std::any& TJPEGImage::MadeAhead() const {
     static const std::any none;

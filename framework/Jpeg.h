@@ -68,4 +68,8 @@ using AheadWork = std::function<std::any(const TBitmap& pixels)>;
 // took.
 void DecodeAheadJpegFile(const std::string& fileName, AheadWork then = {});
 
+// Drops, once they are over, the decodes ahead that no picture took, and the
+// pixels kept for the next one: a batch that ends early keeps no pictures.
+void ForgetJpegDecodesAhead();
+
 }  // namespace pellix

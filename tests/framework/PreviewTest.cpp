@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -137,6 +138,27 @@ TEST(DecodeAhead, DataThatDoesNotDecodeFailsAtItsUseAsInPlaceAndLeavesTheOthersR
         EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), colours[i], 7))
             << PixelOf(*picture.Graphic()->Pixels(), 10, 10);
     }
+}
+
+// A batch that ends early forgets what it decoded ahead: the next load of
+// the same file decodes its own pixels, with no work made for the batch.
+TEST(DecodeAhead, ForgottenDecodesAreNotTakenByALaterLoad) {
+    TempFolder folder;
+    const std::string file = folder.Write("photo.jpg", SolidJpeg(Rgb{200, 100, 50}));
+    const AheadWork mark = [](const TBitmap&) { return std::any(1); };
+    DecodeAheadJpegFile(file, mark);
+    {
+        TPicture taken;
+        taken.LoadFromFile(file);
+        EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*taken.Graphic()).MadeAhead().has_value());
+    }
+    DecodeAheadJpegFile(file, mark);
+    DecodeAheadJpegFile(file, mark);
+    ForgetJpegDecodesAhead();
+    TPicture later;
+    later.LoadFromFile(file);
+    EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*later.Graphic()).MadeAhead().has_value());
+    EXPECT_TRUE(Near(PixelOf(*later.Graphic()->Pixels(), 10, 10), (Rgb{200, 100, 50}), 7));
 }
 
 TEST(ImagePreview, ShowsALargePictureAveragedAtItsPaintedSize) {
