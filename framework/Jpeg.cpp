@@ -154,7 +154,9 @@ void AheadDecoder::Start(const std::string& fileName, AheadWork then) {
 }
 
 // The decoded pixels of exactly these bytes, if a decode ahead made them.
-// Requests before the matching one were not wanted and are dropped.
+// Requests before the matching one were not wanted and are dropped; one that
+// gave up, as the oldest, is taken to be this picture's, so that the requests
+// after it stay for their own pictures.
 bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
                         std::exception_ptr& failure, std::any& madeAhead) {
     for (;;) {
@@ -166,6 +168,7 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitm
             result = PopOldest(hold);
             if (requests_.empty()) spare = std::move(spare_);
         }
+        if (result->bytes.empty()) return false;
         if (result->bytes != bytes) continue;
         bitmap = std::move(result->bitmap);
         failure = result->failure;

@@ -161,6 +161,33 @@ TEST(DecodeAhead, ForgottenDecodesAreNotTakenByALaterLoad) {
     EXPECT_TRUE(Near(PixelOf(*later.Graphic()->Pixels(), 10, 10), (Rgb{200, 100, 50}), 7));
 }
 
+// A file that cannot be read on the worker (here: held open by another
+// without sharing) is left to its own decode, and only its own: the pictures
+// requested after it keep what was made for them.
+TEST(DecodeAhead, AFileThatCouldNotBeReadAheadCostsOnlyItsOwnDecode) {
+    TempFolder folder;
+    const std::string locked = folder.Write("locked.jpg", SolidJpeg(Rgb{0, 0, 255}));
+    const std::string next = folder.Write("next.jpg", SolidJpeg(Rgb{0, 255, 0}));
+    const std::string other = folder.Write("other.jpg", SolidJpeg(Rgb{255, 0, 0}));
+    const AheadWork mark = [](const TBitmap&) { return std::any(1); };
+    HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    DecodeAheadJpegFile(locked, mark);
+    DecodeAheadJpegFile(next, mark);
+    {
+        // Waits for the locked file's decode ahead, which gives up.
+        TPicture meanwhile;
+        meanwhile.LoadFromFile(other);
+        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*meanwhile.Graphic()).MadeAhead().has_value());
+    }
+    CloseHandle(hold);
+    TPicture picture;
+    picture.LoadFromFile(next);
+    EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*picture.Graphic()).MadeAhead().has_value());
+    EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), (Rgb{0, 255, 0}), 7));
+    ForgetJpegDecodesAhead();
+}
+
 TEST(ImagePreview, ShowsALargePictureAveragedAtItsPaintedSize) {
     std::unique_ptr<TForm, ComponentFree> form(new TForm(nullptr));
     form->SetBounds(10, 10, 300, 300);
