@@ -126,18 +126,35 @@ const TPixelFormat kFormats[] = {TPixelFormat::pf24bit, TPixelFormat::pf32bit};
 
 const char* FormatName(TPixelFormat format) { return format == TPixelFormat::pf24bit ? "24 bit" : "32 bit"; }
 
+// The process's GDI objects all taken but `spare`, for the scope's life.
+class GdiObjectsTaken {
+public:
+    explicit GdiObjectsTaken(size_t spare) {
+        while (made_.size() < 200000) {
+            HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+            if (brush == nullptr) break;
+            made_.push_back(brush);
+        }
+        for (size_t i = 0; i < spare && !made_.empty(); ++i) {
+            DeleteObject(made_.back());
+            made_.pop_back();
+        }
+    }
+    ~GdiObjectsTaken() {
+        for (HBRUSH brush : made_) DeleteObject(brush);
+    }
+    // How many it holds.
+    size_t Count() const { return made_.size(); }
+    GdiObjectsTaken(const GdiObjectsTaken&) = delete;
+    GdiObjectsTaken& operator=(const GdiObjectsTaken&) = delete;
+
+private:
+    std::vector<HBRUSH> made_;
+};
+
 // How many more GDI objects the process can make now. GetGuiResources reports
 // 0 under Wine, so the handle table is filled and emptied again.
-size_t GdiObjectsLeft() {
-    std::vector<HBRUSH> made;
-    while (made.size() < 200000) {
-        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-        if (brush == nullptr) break;
-        made.push_back(brush);
-    }
-    for (HBRUSH brush : made) DeleteObject(brush);
-    return made.size();
-}
+size_t GdiObjectsLeft() { return GdiObjectsTaken(0).Count(); }
 
 // ------------------------------------------------------------ nine parts
 
@@ -347,30 +364,6 @@ TEST(DrawTransparentBitmap, BothFamiliesCopyEveryPixelButTheKeyColour) {
             << FormatName(format) << ": the two families differ";
     }
 }
-
-// The process's GDI objects all taken but `spare`, for the scope's life.
-class GdiObjectsTaken {
-public:
-    explicit GdiObjectsTaken(size_t spare) {
-        while (made_.size() < 200000) {
-            HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-            if (brush == nullptr) break;
-            made_.push_back(brush);
-        }
-        for (size_t i = 0; i < spare && !made_.empty(); ++i) {
-            DeleteObject(made_.back());
-            made_.pop_back();
-        }
-    }
-    ~GdiObjectsTaken() {
-        for (HBRUSH brush : made_) DeleteObject(brush);
-    }
-    GdiObjectsTaken(const GdiObjectsTaken&) = delete;
-    GdiObjectsTaken& operator=(const GdiObjectsTaken&) = delete;
-
-private:
-    std::vector<HBRUSH> made_;
-};
 
 // With too few GDI objects left at any step of the drawing, the target is
 // either drawn whole or left as it was: never inverted, never half done. The
