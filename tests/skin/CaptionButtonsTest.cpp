@@ -111,8 +111,6 @@ TEST_F(CaptionButtons, APressInTheClientDraggedOntoCloseDoesNotClose) {
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MoveMouse(OnScreen(h, Middle(PlaceOf(TElement::CloseButton, Width(h)))));
     MouseButton(MOUSEEVENTF_LEFTUP);
-    Sleep(100);
-    PumpMessages();
     EXPECT_TRUE(IsWindow(h));
 }
 
@@ -158,8 +156,6 @@ TEST_F(CaptionButtons, CustomActionsPostTheirCodeAndADoubleClickPressesAgain) {
     // a double click on the caption.
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
-    Sleep(50);
-    PumpMessages();
     EXPECT_EQ(posted.WParams(), (std::vector<WPARAM>{42, 42}));
     EXPECT_TRUE(IsWindow(h));
     EXPECT_FALSE(IsZoomed(h));
@@ -206,8 +202,7 @@ TEST_F(CaptionButtons, AMaximisedWindowIsNotDraggedByItsCaptionNorOpensItsMenu) 
         SendMouseButton(MOUSEEVENTF_LEFTDOWN);
         SendMouseMove(POINT{grip.x + 40, grip.y + 30});
         SendMouseButton(MOUSEEVENTF_LEFTUP);
-        Sleep(300);
-        PumpMessages();
+        EXPECT_TRUE(AwaitInputHandled());
         EXPECT_TRUE(IsZoomed(h)) << "menu " << withMenu;
         EXPECT_EQ(WindowRect(h).left, before.left) << "menu " << withMenu;
         EXPECT_EQ(WindowRect(h).top, before.top) << "menu " << withMenu;
