@@ -15,7 +15,6 @@ std::vector<POINT> seen;
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     if (m == WM_APP) {
-        void absoluteMove(int x, int y);
         absoluteMove(static_cast<int>(w), static_cast<int>(l));
         return 0;
     }
@@ -25,16 +24,6 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
         lastX = static_cast<short>(LOWORD(pos));
     }
     return DefWindowProcA(h, m, w, l);
-}
-
-void absoluteMove(int x, int y)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
 }
 
 void run(HWND h, bool ownThread)
