@@ -378,6 +378,10 @@ TEST_F(MenuTest, ChoosingFromTheShownMenuRunsTheItem) {
     test::PumpMessages();
     RECT r;
     GetWindowRect(form->Handle(), &r);
+    // The cursor away from where the drop-down shows, so that no mouse move
+    // selects an entry of it under the cursor.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    test::PumpMessages();
     chooserTicks = 0;
     chooserDown = false;
     UINT_PTR watchdog = SetTimer(nullptr, 0, 50, ChooseFirstEntry);
