@@ -149,15 +149,6 @@ RECT FittedBounds(int64_t pictureWidth, int64_t pictureHeight, const RECT& box) 
     return RECT{left, top, left + static_cast<LONG>(w), top + static_cast<LONG>(h)};
 }
 
-// The panel's client area inside its bevels and border.
-RECT InnerArea(TPanel& panel) {
-    RECT r = panel.ClientRect();
-    const int inset = panel.BorderWidth + (panel.BevelOuter != TPanelBevel::bvNone ? panel.BevelWidth : 0) +
-                      (panel.BevelInner != TPanelBevel::bvNone ? panel.BevelWidth : 0);
-    InflateRect(&r, -inset, -inset);
-    return r;
-}
-
 std::string CellLine(const std::string& pictureFolder, const std::string& thumbFolder, const std::string& name,
                      const std::string& width, const std::string& height) {
     return "<TD><A HREF=\"" + pictureFolder + name + "\"><IMG SRC=\"" + thumbFolder + name + "\" WIDTH=" + width +
@@ -209,7 +200,8 @@ void TThumbnailsForm::LoadFile() {
 }
 
 void TThumbnailsForm::FitPreview() {
-    const RECT r = FittedBounds(Image1->Picture()->Width(), Image1->Picture()->Height(), InnerArea(*Panel1));
+    // The whole client area: the picture may cover the panel's one-pixel bevel.
+    const RECT r = FittedBounds(Image1->Picture()->Width(), Image1->Picture()->Height(), Panel1->ClientRect());
     Image1->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
