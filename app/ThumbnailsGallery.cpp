@@ -159,6 +159,19 @@ void AddLines(TStrings& lines, std::initializer_list<const char*> add) {
     for (const char* line : add) lines.Add(line);
 }
 
+// A JPEG is read only to its header when loaded: data that does not decode
+// must make the picture invalid now, not raise at every paint of the preview.
+void DecodeNow(const TPicture& picture) {
+    const TGraphic* graphic = picture.Graphic();
+    if (graphic == nullptr) return;
+    try {
+        graphic->Pixels();
+    } catch (const EOutOfResources&) {
+        // Too large to hold, not broken: the preview stays blank and the
+        // thumbnail is the error image, as for any picture the system refuses.
+    }
+}
+
 }  // namespace
 
 void TThumbnailsForm::RegisterGalleryHandlers() {
@@ -183,6 +196,7 @@ void TThumbnailsForm::LoadFile() {
     TPicture& picture = *Image1->Picture();
     try {
         picture.LoadFromFile(CurrentFile);
+        DecodeNow(picture);
     } catch (const EInvalidGraphic&) {
         picture.Assign(nullptr);
         ShowMessage(kNotValidPicture + CurrentFile);

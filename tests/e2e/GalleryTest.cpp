@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -372,6 +373,122 @@ TEST_F(Gallery, ViewStartsNotepadWithTheGeneratedFileAndOpensTheSamplePage) {
     EXPECT_EQ(ClickAndSettle(viewButton), 1);
     EXPECT_EQ(WaitForText(notepadLog, 1000), "");
     SetEnvironmentVariableA("PELLIX_NOTEPAD_LOG", nullptr);
+}
+
+// Damaged pictures: what each kind's reader gets, three ways.
+enum class Damage { DataBad, Truncated, Empty };
+
+uint32_t Read32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+
+// The header as written, the picture's data unusable.
+Bytes WithBadData(const std::string& kind, Bytes b) {
+    if (kind == "jpg") {  // every quantization table taken out
+        Bytes out(b.begin(), b.begin() + 2);
+        size_t at = 2;
+        while (at + 4 <= b.size() && b[at] == 0xFF && b[at + 1] != 0xDA) {
+            const size_t length = 2 + (b[at + 2] << 8 | b[at + 3]);
+            if (b[at + 1] != 0xDB) out.insert(out.end(), b.begin() + at, b.begin() + at + length);
+            at += length;
+        }
+        out.insert(out.end(), b.begin() + at, b.end());
+        return out;
+    }
+    if (kind == "bmp") {  // run-length data whose runs go past the picture's end
+        b = fixtures::PalettedBmpFile();
+        const uint32_t rle8 = BI_RLE8;
+        const int32_t bottomUp = 2;
+        std::memcpy(b.data() + 14 + 16, &rle8, 4);
+        std::memcpy(b.data() + 14 + 8, &bottomUp, 4);
+        const size_t pixels = Read32(b, 10);
+        b.resize(pixels);
+        b.insert(b.end(), {0, 0xFF, 1, 2, 3, 0, 0, 0, 0, 0xFF, 0, 0});
+    } else if (kind == "gif") {  // an impossible code size for the first image's data
+        size_t at = 13 + ((b[10] & 0x80) ? 3u << ((b[10] & 7) + 1) : 0);
+        while (b[at] == 0x21) {  // extensions
+            at += 2;
+            while (b[at] != 0) at += b[at] + 1;
+            ++at;
+        }
+        at += 10 + ((b[at + 9] & 0x80) ? 3u << ((b[at + 9] & 7) + 1) : 0);
+        b[at] = 12;
+    } else if (kind == "png") {  // compressed rows replaced by noise
+        size_t at = 8;
+        while (at + 8 <= b.size() && std::memcmp(b.data() + at + 4, "IDAT", 4) != 0)
+            at += 12 + (b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+        const size_t length = b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+        for (size_t i = 0; i < length; ++i) b[at + 8 + i] = static_cast<uint8_t>(0x5A ^ i);
+    } else if (kind == "ico") {  // the directory as it was, the image behind it noise
+        std::fill(b.begin() + Read32(b, 18), b.end(), 0xFF);
+    } else if (kind == "emf") {  // the header record, then noise
+        std::fill(b.begin() + Read32(b, 4), b.end(), 0xFF);
+    } else if (kind == "wmf") {  // both headers, then noise
+        std::fill(b.begin() + 22 + 18, b.end(), 0xFF);
+    }
+    return b;
+}
+
+Bytes Damaged(const std::string& kind, const Bytes& good, Damage damage) {
+    switch (damage) {
+    case Damage::DataBad: return WithBadData(kind, good);
+    case Damage::Truncated: return Bytes(good.begin(), good.begin() + good.size() / 2);
+    case Damage::Empty: return {};
+    }
+    return good;
+}
+
+// Repaints every window of the program and waits until it has: true once no
+// shown window has anything left to paint.
+bool RepaintedAndValid(HWND main) {
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    auto valid = [main] {
+        if (GetUpdateRect(main, nullptr, FALSE)) return false;
+        for (const Child& c : Children(main))
+            if (IsWindowVisible(c.hwnd) && GetUpdateRect(c.hwnd, nullptr, FALSE)) return false;
+        return true;
+    };
+    const DWORD start = GetTickCount();
+    while (!valid())
+        if (GetTickCount() - start > 5000) return false;
+        else Sleep(10);
+    return true;
+}
+
+TEST_F(Gallery, DamagedPicturesOfEveryKindGiveOneBoxEachAndNothingOnRepaint) {
+    const std::pair<const char*, Bytes> kinds[] = {
+        {"jpg", fixtures::JpegFile(120, 90)}, {"bmp", fixtures::BmpFile(60, 40)},     {"gif", fixtures::GifFile(60, 40)},
+        {"png", fixtures::PngFile(60, 40)},   {"ico", fixtures::IconFile()},          {"emf", fixtures::EmfFile(60, 40)},
+        {"wmf", fixtures::WmfFile(60, 40)},
+    };
+    const std::pair<Damage, const char*> damages[] = {
+        {Damage::DataBad, "databad"}, {Damage::Truncated, "truncated"}, {Damage::Empty, "empty"}};
+    std::vector<std::string> files;
+    for (const auto& [kind, good] : kinds)
+        for (const auto& [damage, name] : damages) {
+            files.push_back(input + name + "." + kind);
+            WriteBytes(files.back(), Damaged(kind, good, damage));
+        }
+    WriteBytes(input + "good.jpg", fixtures::JpegFile(64, 48));
+    Launch();
+    ASSERT_TRUE(RepaintedAndValid(main));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        errorTexts.clear();
+        EXPECT_EQ(ClickAndSettle(openButton, file), 1) << "one box for the picture";
+        for (const std::string& text : errorTexts) EXPECT_NE(text.find(file), std::string::npos) << text;
+        // The preview was emptied: a repaint finds nothing to complain of.
+        EXPECT_TRUE(RepaintedAndValid(main)) << "a window kept its paint open";
+        EXPECT_EQ(ClickAndSettle(singleCreate), 0) << "a box came with a later paint or the create";
+        EXPECT_FALSE(fs::exists(output + file.substr(input.size())));
+    }
+    EXPECT_TRUE(ListItems(outputList).empty());
+
+    // The batch takes the "*.jpg" names: one box for each damaged one, and the good one is made.
+    EXPECT_EQ(ClickAndSettle(batchCreate), 3);
+    EXPECT_TRUE(RepaintedAndValid(main));
+    ExpectThumbnail(input + "good.jpg", 64, 48, 90);
+    EXPECT_EQ(ListItems(outputList), std::vector<std::string>{"good.jpg"});
+    for (const char* name : {"databad.jpg", "truncated.jpg", "empty.jpg"}) EXPECT_FALSE(fs::exists(output + name));
+    EXPECT_EQ(ClickAndSettle(singleCreate), 0);
 }
 
 }  // namespace

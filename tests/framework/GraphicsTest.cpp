@@ -339,6 +339,27 @@ TEST(JPEGImage, TooLargeToHoldFailsCleanlyOnEveryUse) {
     EXPECT_THROW(jpeg.Bitmap(), EOutOfResources);
 }
 
+TEST(JPEGImage, DataThatEndsEarlyOrLacksItsTablesIsInvalidWhenDecoded) {
+    const Bytes whole = JpegFile(120, 90);
+    // Without its quantization table; the header reads all the same.
+    Bytes noTables(whole.begin(), whole.begin() + 2);
+    for (size_t at = 2; at < whole.size();) {
+        const size_t length = whole[at + 1] == 0xDA ? whole.size() - at : 2 + (whole[at + 2] << 8 | whole[at + 3]);
+        if (whole[at + 1] != 0xDB) noTables.insert(noTables.end(), whole.begin() + at, whole.begin() + at + length);
+        at += length;
+    }
+    const Bytes cases[] = {Bytes(whole.begin(), whole.begin() + whole.size() / 2), noTables};
+    for (const Bytes& bytes : cases) {
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream.SetPosition(0);
+        TJPEGImage jpeg;
+        jpeg.LoadFromStream(stream);
+        EXPECT_EQ(jpeg.Width(), 120);
+        EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic);
+    }
+}
+
 TEST(Canvas, DrawsWithItsFontPenAndBrush) {
     TBitmap bitmap;
     Paint(bitmap, 60, 30, [](int, int) { return Rgb{255, 255, 255}; });
