@@ -396,17 +396,7 @@ uint32_t Read32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[a
 
 // The header as written, the picture's data unusable.
 Bytes WithBadData(const std::string& kind, Bytes b) {
-    if (kind == "jpg") {  // every quantization table taken out
-        Bytes out(b.begin(), b.begin() + 2);
-        size_t at = 2;
-        while (at + 4 <= b.size() && b[at] == 0xFF && b[at + 1] != 0xDA) {
-            const size_t length = 2 + (b[at + 2] << 8 | b[at + 3]);
-            if (b[at + 1] != 0xDB) out.insert(out.end(), b.begin() + at, b.begin() + at + length);
-            at += length;
-        }
-        out.insert(out.end(), b.begin() + at, b.end());
-        return out;
-    }
+    if (kind == "jpg") return fixtures::WithoutQuantizationTables(b);
     if (kind == "bmp") {  // run-length data whose runs go past the picture's end
         b = fixtures::PalettedBmpFile();
         const uint32_t rle8 = BI_RLE8;
