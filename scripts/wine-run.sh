@@ -15,13 +15,19 @@ while :; do
         if flock -n "$lock"; then
             # shellcheck disable=SC1091
             source "$dir/env"
-            "$wine" "$@" {lock}>&- &
+            # The session's wineserver and desktop can keep a program's output
+            # open after it ended (docs/wine.md): a pipe to CTest would then
+            # hold the test for minutes, so the output goes through a file.
+            out="$dir/out.$$"
+            "$wine" "$@" {lock}>&- >"$out" 2>&1 &
             program=$!
             trap 'kill "$program" 2>/dev/null' TERM INT HUP
             wait "$program"
             rc=$?
             # A signal ends the wait early: wait for the program itself.
             while kill -0 "$program" 2>/dev/null; do wait "$program"; rc=$?; done
+            cat "$out"
+            rm -f "$out"
             exit "$rc"
         fi
         exec {lock}>&-
