@@ -198,7 +198,14 @@ protected:
                 continue;
             }
             if (HWND dlg = Modal("#32770")) {
-                if (!IsFileDialog(dlg)) {  // the application's error box
+                // A file dialog can show before its fields are made: it is
+                // waited for, not taken for the error box and answered.
+                const bool errorBox = WindowText(dlg) == "Mirovo";
+                if (!errorBox && !IsFileDialog(dlg)) {
+                    Sleep(10);
+                    continue;
+                }
+                if (errorBox) {  // the application's error box
                     ++boxes;
                     errorTexts.push_back(BoxText(dlg));
                     PostMessageA(dlg, WM_COMMAND, IDOK, 0);
