@@ -182,6 +182,7 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
         SkinMenu = new TWinSkinMenu(this, SkinData);  // owned by the frame as a component
         MenuBarHeight = GetSystemMetrics(SM_CYMENU);
         if (Form != nullptr) SkinMenu->FrameMenu = Form->Menu();
+        GiveUpMenuBand(exStyle);
         SkinMenu->BuildMenuButtons();
     }
 
@@ -194,6 +195,23 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     BuildCaptionButtons();
     SkinControls();
     InvalidateRect(Window, nullptr, TRUE);
+}
+
+// Taking the menu off the window gives its band to the client area until the
+// frame is fitted. The window gives the band up first, so the client area
+// never grows for that moment: a list box scrolled to its end would be
+// scrolled back to fill the taller view, and stay so once fitted.
+void TWinSkinForm::GiveUpMenuBand(DWORD exStyle) {
+    menuBandGivenUp_ = false;
+    if (IsIconic(Window) || IsZoomed(Window)) return;
+    RECT plain{0, 0, 0, 0};
+    AdjustWindowRectEx(&plain, RecordedStyle, FALSE, exStyle);
+    const int band = NativeFrameSize.bottom - (plain.bottom - plain.top);
+    RECT r{};
+    if (band <= 0 || !GetWindowRect(Window, &r)) return;
+    SetWindowPos(Window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - band,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBandGivenUp_ = true;
 }
 
 void TWinSkinForm::AttachFrameLight(TSkinData* skinData) {
@@ -705,9 +723,10 @@ void TWinSkinForm::Start() {
             SetCaptionStyles(true);
         } else if (ShowState != 2 && BorderKind != 2) {
             FrameState = FrameStateFirstFit;
-            // While the platform's menu bar is still on the window, the
-            // client area does not hold the band yet.
-            FitFrameToCaption(GetMenu(Window) != nullptr ? 1 : 0);
+            // While the platform's menu bar is still on the window, or its
+            // band was given up before it went, the client area does not
+            // hold the band.
+            FitFrameToCaption(GetMenu(Window) != nullptr || menuBandGivenUp_ ? 1 : 0);
             FrameState = FrameStateRunning;
             BuildWindowRegion();
         }

@@ -196,6 +196,7 @@ private:
     void ReadCaptionFont();
     void MakeIconBitmap(TBitmap& target);
     void RestoreNativeSize();
+    void GiveUpMenuBand(DWORD exStyle);
     void UpdateFrameTimer();
     void FrameTimerTick();
     bool MdiChildNotNormal() const;
@@ -242,6 +243,8 @@ private:
     bool subclassed_ = false;
     bool attachedFull_ = false;
     bool attachedLight_ = false;
+    // The window gave up its menu bar's band before the menu was taken off.
+    bool menuBandGivenUp_ = false;
     // A caption button was pressed since the last full paint.
     bool buttonPressed_ = false;
     // WM_DESTROY has come: the frame passes everything on.

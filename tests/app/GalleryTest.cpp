@@ -161,7 +161,7 @@ TEST_F(Gallery, OpenOffersEveryPictureKindAndLoadsTheChosenFileCancelChangesNoth
 struct FitCase {
     const char* name;
     int width, height;
-    RECT bounds;  // in Panel1, whose area inside the bevel is (1,1)-(319,292)
+    RECT bounds;  // in Panel1, whose client area is (0,0)-(320,293)
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -183,12 +183,12 @@ TEST_P(GalleryFit, PreviewIsFittedIntoThePanelAndCentredNeverEnlarged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GalleryFit,
     ::testing::Values(FitCase{"SmallKeepsItsSize", 96, 72, {112, 110, 208, 182}},
-                      FitCase{"WideFitsTheWidth", 640, 480, {1, 27, 319, 265}},
-                      FitCase{"TallFitsTheHeight", 480, 640, {51, 1, 269, 292}},
-                      // Fitted by its width alone it would be 318 high in a 291-high panel.
-                      FitCase{"SquareStaysInsideThePanel", 1000, 1000, {15, 1, 306, 292}},
-                      FitCase{"OneRowHigh", 2000, 10, {1, 146, 319, 147}},
-                      FitCase{"OneColumnWide", 3, 3000, {160, 1, 161, 292}}),
+                      FitCase{"WideFitsTheWidth", 640, 480, {0, 26, 320, 266}},
+                      FitCase{"TallFitsTheHeight", 480, 640, {51, 0, 270, 293}},
+                      // Fitted by its width alone it would be 320 high in a 293-high panel.
+                      FitCase{"SquareStaysInsideThePanel", 1000, 1000, {14, 0, 307, 293}},
+                      FitCase{"OneRowHigh", 2000, 10, {0, 146, 320, 147}},
+                      FitCase{"OneColumnWide", 3, 3000, {160, 0, 161, 293}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gallery, PreviewShowsThePictureFittedWithThePanelAroundIt) {
@@ -205,9 +205,12 @@ TEST_F(Gallery, PreviewShowsThePictureFittedWithThePanelAroundIt) {
         return fixtures::Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
     };
     const COLORREF face = ColorToRGB(panel->Color());
-    // Picture rows 27..264: red top-left, white bottom-right; the panel shows above and below.
+    // Picture rows 26..265 across the whole width: red top-left, white
+    // bottom-right; the panel shows above and below.
+    EXPECT_EQ(at(0, 26), (fixtures::Rgb{255, 0, 0}));
     EXPECT_EQ(at(20, 40), (fixtures::Rgb{255, 0, 0}));
     EXPECT_EQ(at(300, 250), (fixtures::Rgb{255, 255, 255}));
+    EXPECT_EQ(at(319, 265), (fixtures::Rgb{255, 255, 255}));
     EXPECT_EQ(at(160, 15), (fixtures::Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
     EXPECT_EQ(at(160, 280), (fixtures::Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
     ReleaseDC(panel->Handle(), dc);

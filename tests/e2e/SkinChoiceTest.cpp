@@ -8,6 +8,7 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -197,6 +198,79 @@ TEST_F(SkinMenu, LoadOpensInTheSkinsFolderAndStoresTheChosenFile) {
     EXPECT_EQ(program->FindWindowOfClass("TMessageForm"), nullptr) << "the skin was refused";
     EXPECT_TRUE(Framed());
     Close();
+}
+
+// The two folder lists of the main window, input first.
+std::vector<HWND> FolderLists(HWND main) {
+    std::vector<Child> lists;
+    for (const Child& c : Children(main))
+        if (c.cls == "TDirectoryListBox") lists.push_back(c);
+    std::sort(lists.begin(), lists.end(), [](const Child& a, const Child& b) { return a.rect.left < b.rect.left; });
+    std::vector<HWND> out;
+    for (const Child& c : lists) out.push_back(c.hwnd);
+    return out;
+}
+
+struct ListView {
+    int top, selected;
+    RECT item, client;
+};
+
+ListView Look(HWND list) {
+    ListView v{};
+    v.top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    v.selected = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    SendMessageA(list, LB_GETITEMRECT, v.selected, reinterpret_cast<LPARAM>(&v.item));
+    GetClientRect(list, &v.client);
+    return v;
+}
+
+TEST_F(SkinMenu, FolderListsKeepTheSelectedFolderWhollyInViewInEverySkin) {
+    // Folders deep enough that each list is scrolled to show its own.
+    const std::string pics = Path("a\\b\\c\\pics"), out = Path("a\\b\\c\\out");
+    fs::create_directories(pics);
+    fs::create_directories(out);
+    StoreSetting("Options\\User", "InputDir", pics + "\\");
+    StoreSetting("Options\\User", "OutputDir", out + "\\");
+    const std::pair<const char*, WORD> skins[] = {{"0", 'B'}, {"1", 'S'}, {"2", 'G'}, {"3", 'U'}};
+    auto expectInView = [&](const std::vector<ListView>& seen) {
+        for (const ListView& v : seen) {
+            EXPECT_GT(v.selected, 3) << "the folder is not far enough down the list to need scrolling";
+            EXPECT_GE(v.item.top, v.client.top);
+            EXPECT_LE(v.item.bottom, v.client.bottom) << "the selected folder is cut at the bottom";
+        }
+    };
+    for (const auto& [start, letter] : skins) {
+        SCOPED_TRACE(std::string("started in ") + start);
+        (void)letter;
+        StoreSetting(kSkins, "SkinIndex", start);
+        Launch();
+        const bool skinned = std::string(start) != "3";
+        ASSERT_TRUE(WaitUntil([&] { return Framed() == skinned; }));
+        ASSERT_TRUE(WaitForPosted(main, 5000));
+        const std::vector<HWND> lists = FolderLists(main);
+        ASSERT_EQ(lists.size(), 2u);
+        std::vector<ListView> before;
+        for (HWND list : lists) before.push_back(Look(list));
+        expectInView(before);
+
+        // Every switch, from this start, leaves both lists as they were.
+        for (const auto& [index, key] : skins) {
+            SCOPED_TRACE(std::string("switched to ") + index);
+            if (StoredSetting(kSkins, "SkinIndex") == index) continue;
+            SkinsCommand(key);
+            ASSERT_TRUE(WaitForStored("SkinIndex", index));
+            ASSERT_TRUE(WaitForPosted(main, 5000));
+            std::vector<ListView> after;
+            for (HWND list : lists) after.push_back(Look(list));
+            expectInView(after);
+            for (size_t i = 0; i < lists.size(); ++i) {
+                EXPECT_EQ(after[i].top, before[i].top) << "list " << i;
+                EXPECT_EQ(after[i].selected, before[i].selected) << "list " << i;
+            }
+        }
+        Close();
+    }
 }
 
 }  // namespace

@@ -119,6 +119,18 @@ inline Bytes JpegFile(int width, int height, int quality = 95) {
     return Saved(jpeg);
 }
 
+// The same JPEG without its quantization tables: the header still reads,
+// the picture's data cannot be decoded.
+inline Bytes WithoutQuantizationTables(const Bytes& jpeg) {
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    for (size_t at = 2; at + 4 <= jpeg.size();) {
+        const size_t length = jpeg[at + 1] == 0xDA ? jpeg.size() - at : 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+        if (jpeg[at + 1] != 0xDB) out.insert(out.end(), jpeg.begin() + at, jpeg.begin() + at + length);
+        at += length;
+    }
+    return out;
+}
+
 // A valid JPEG whose frame header claims 30000 x 30000 pixels.
 inline Bytes HugeJpeg() {
     Bytes b = JpegFile(16, 16);
