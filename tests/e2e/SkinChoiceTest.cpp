@@ -86,11 +86,7 @@ protected:
         return WaitUntil([&] { return StoredSetting(kSkins, name) == value; });
     }
     // Options, Skins, then the item's own letter.
-    void SkinsCommand(WORD letter) {
-        PressKey('O', true);
-        PressKey('S');
-        PressKey(letter);
-    }
+    void SkinsCommand(WORD letter) { ASSERT_TRUE(program->ChooseFromMenu(main, 'O', {'S', letter})); }
 
     std::string Path(const char* name) const { return folder + "\\" + name; }
 
@@ -106,7 +102,9 @@ TEST_F(SkinMenu, FirstStartIsSkinnedWithOrWithoutDefaultSknAndWritesNoChoice) {
         if (withDefault) WriteProgramSkin(Path("default.skn"), "GREEN_SKN");
         Launch();
         EXPECT_TRUE(WaitUntil([&] { return Framed(); }));
-        Sleep(600);  // past the engine's action delay: start-up schedules nothing that stores
+        // The skin came with the engine's action, and everything that action
+        // left queued has run: start-up schedules nothing that stores.
+        EXPECT_TRUE(WaitForPosted(main, 10000));
         EXPECT_EQ(StoredSetting(kSkins, "SkinIndex"), "<missing>");
         EXPECT_EQ(StoredSetting(kSkins, "SkinFile"), "<missing>");
         Close();
@@ -141,6 +139,10 @@ TEST_F(SkinMenu, UnskinStoresThreeWithTheFileDropsTheFrameAndTheNextStartIsUnski
     Close();
 
     Launch();
+    // Nothing shows that no skin is coming: a skin would come with the
+    // engine's action, 250 ms after the first activation. So this waits for
+    // the activation, then past that delay.
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
     Sleep(600);
     EXPECT_FALSE(Framed());
     Close();

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ public:
     bool WaitForExit(DWORD timeoutMs, DWORD& exitCode) const;
     // A visible top-level window of the program with that class, or null.
     HWND FindWindowOfClass(const std::string& className) const;
+    // How many visible top-level windows of that class the program shows.
+    int CountWindowsOfClass(const std::string& className) const;
+    // Gives window the keyboard and chooses a menu command from it as a user
+    // does: Alt with the bar item's letter, then one key a level, every key
+    // but the last opening a submenu. Each popup is waited for before the
+    // next key, and the menu's closing after the last; false when one of
+    // them did not come.
+    bool ChooseFromMenu(HWND window, WORD barLetter, std::initializer_list<WORD> keys,
+                        DWORD timeoutMs = 15000) const;
 
 private:
     PROCESS_INFORMATION process_{};
@@ -54,7 +64,9 @@ std::vector<std::string> ListItems(HWND list);
 bool WaitForPosted(HWND window, DWORD timeoutMs);
 // A click that posts its command (BM_CLICK on a skinned push button), over
 // once the command has been handled or has opened a modal window; false when
-// the time is up.
+// the time is up. The limit is the send's own time-out too: Wine drops a sent
+// message whose time-out passes before the program has taken it, so a short
+// one on a busy machine loses the click.
 bool ClickAndWait(HWND button, DWORD timeoutMs);
 
 }  // namespace pellix::test
