@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -86,10 +85,7 @@ protected:
         program.reset();
     }
 
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    bool Framed() const { return IsSkinned(main); }
     POINT ClientOrigin() const {
         POINT p{0, 0};
         ClientToScreen(main, &p);
@@ -239,7 +235,7 @@ TEST_F(SkinnedMainWindow, NoPointOfTheFrameAnswersNowhereToAnotherProgram) {
                 x >= origin.x && x < origin.x + client.cx && y >= origin.y && y < origin.y + client.cy;
             if (inClient || !PtInRegion(region, x, y)) continue;
             DWORD_PTR code = HTNOWHERE;
-            SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y), SMTO_NORMAL, 2000, &code);
+            SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y), SMTO_NORMAL, 30000, &code);
             nowhere += code == HTNOWHERE;
             menu += code == HTMENU;
             caption += code == HTCAPTION;

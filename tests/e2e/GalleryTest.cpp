@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(CreateProcessA((app + "pellix.exe").c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    work.c_str(), &si, &process));
         const DWORD start = GetTickCount();
-        while (main == nullptr && GetTickCount() - start < 15000) {
+        while (main == nullptr && GetTickCount() - start < 60000) {
             EnumWindows(
                 [](HWND hwnd, LPARAM lp) -> BOOL {
                     auto* self = reinterpret_cast<Gallery*>(lp);

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -77,10 +76,7 @@ protected:
     }
 
     // The main window answers that it carries a frame skin.
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    bool Framed() const { return IsSkinned(main); }
     // A command reaches the registry only once the engine has carried it out.
     bool WaitForStored(const char* name, const std::string& value) const {
         return WaitUntil([&] { return StoredSetting(kSkins, name) == value; });

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -70,10 +69,7 @@ protected:
         fs::remove_all(folder);
     }
 
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    bool Framed() const { return IsSkinned(main); }
     // Once the engine's action has run (the caller waits for the frame to
     // come or go): what it left queued handled, everything painted anew.
     void Settle() const {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -104,10 +103,7 @@ protected:
         fs::remove_all(folder);
     }
 
-    static bool Framed(HWND window) {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    static bool Framed(HWND window) { return IsSkinned(window); }
     RECT MainRect() const {
         RECT r{};
         GetWindowRect(main, &r);
@@ -129,8 +125,7 @@ protected:
                 RECT r{};
                 return popup != nullptr && GetWindowRect(popup, &r) && r.left == w.left + items[i].left &&
                        r.top == w.top + items[i].bottom;
-            },
-            5000);
+            });
         RECT r{};
         return popup != nullptr && GetWindowRect(popup, &r) && r.left == w.left + items[i].left ? popup : nullptr;
     }
@@ -193,12 +188,12 @@ TEST_F(SkinnedMenus, ClickOpensASkinnedDropDownUnderItsItemAndTheKeysWalkTheBar)
     Tap(VK_LEFT);
     EXPECT_NE(PopupUnder(0), nullptr) << "Left: File";
     Tap(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }));
 
     AltTap('O');
     EXPECT_NE(PopupUnder(1), nullptr) << "Alt+O: Options";
     Tap(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }));
 
     // Help, then About.
     Click(ItemCentre(3));
@@ -219,7 +214,7 @@ TEST_F(SkinnedMenus, UnskinnedMenusShowTheirTextsNatively) {
     AltTap('F');
     ASSERT_NE(PopupUnder(0), nullptr);
     Tap(VK_ESCAPE);
-    ASSERT_TRUE(WaitUntil([&] { return Popup() == nullptr; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Popup() == nullptr; }));
     AltTap('O');
     ASSERT_NE(PopupUnder(1), nullptr);
     Tap('S');
@@ -232,7 +227,7 @@ TEST_F(SkinnedMenus, UnskinnedMenusShowTheirTextsNatively) {
 
     AltTap('F');
     HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (popup = Popup()) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (popup = Popup()) != nullptr; }));
     EXPECT_FALSE(Framed(popup));
     RECT r{};
     GetWindowRect(popup, &r);

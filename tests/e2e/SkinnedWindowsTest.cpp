@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -34,10 +33,7 @@ namespace fs = std::filesystem;
 
 const char kCaption[] = "Mirovo - Thumbnail Gallery Builder";
 
-bool Framed(HWND window) {
-    DWORD_PTR answer = 0;
-    return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-}
+bool Framed(HWND window) { return IsSkinned(window); }
 
 // The whole screen as a 32-bit bitmap file.
 void SaveScreen(const std::string& path) {

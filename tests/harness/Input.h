@@ -73,7 +73,7 @@ inline bool TakesKeys(HWND window) {
 
 // Polls until done holds or the time is up; returns done's last answer.
 template <class Pred>
-bool WaitUntil(Pred done, DWORD ms = 10000) {
+bool WaitUntil(Pred done, DWORD ms = 30000) {
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start > ms) return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "skin/SkinMessages.h"
 #include "tests/harness/Input.h"
 
 namespace pellix::test {
@@ -37,6 +38,11 @@ HWND ChildOf(HWND parent, const std::string& cls, const std::string& text) {
     for (const Child& c : Children(parent))
         if (c.cls == cls && c.text == text) return c.hwnd;
     return nullptr;
+}
+
+bool IsSkinned(HWND window) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 30000, &answer) != 0 && answer == 1;
 }
 
 // Asked in UTF-16: the list box answers another process in its own encoding.

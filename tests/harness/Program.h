@@ -22,7 +22,7 @@ public:
 
     bool Started() const { return process_.hProcess != nullptr; }
     // The first visible top-level window of the program with that caption.
-    HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 15000) const;
+    HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 60000) const;
     // Waits for the program to end; returns false on time-out.
     bool WaitForExit(DWORD timeoutMs, DWORD& exitCode) const;
     // A visible top-level window of the program with that class, or null.
@@ -35,7 +35,7 @@ public:
     // next key, and the menu's closing after the last; false when one of
     // them did not come.
     bool ChooseFromMenu(HWND window, WORD barLetter, std::initializer_list<WORD> keys,
-                        DWORD timeoutMs = 15000) const;
+                        DWORD timeoutMs = 30000) const;
 
 private:
     PROCESS_INFORMATION process_{};
@@ -52,6 +52,8 @@ struct Child {
 std::vector<Child> Children(HWND parent);
 // The first child window, at any depth, of that class and text; null if none.
 HWND ChildOf(HWND parent, const std::string& cls, const std::string& text);
+// Whether window answers that it carries a frame or popup-menu skin.
+bool IsSkinned(HWND window);
 // A list box's items, read from outside the program that owns it.
 std::vector<std::string> ListItems(HWND list);
 

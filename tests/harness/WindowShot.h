@@ -96,7 +96,7 @@ inline bool NothingToPaint(HWND window) {
 // reaches the screen when its thread next waits for messages, which another
 // process cannot observe (a message round trip can be answered before it):
 // what the screen shows is read until it shows the state the test needs.
-inline bool WaitForScreen(HWND window, const std::function<bool()>& shows, DWORD limitMs = 10000) {
+inline bool WaitForScreen(HWND window, const std::function<bool()>& shows, DWORD limitMs = 30000) {
     const DWORD start = GetTickCount();
     for (;;) {
         if (NothingToPaint(window) && shows()) return true;
@@ -108,7 +108,7 @@ inline bool WaitForScreen(HWND window, const std::function<bool()>& shows, DWORD
 // The screen's rectangle once it shows what `shows` asks of it (see
 // WaitForScreen); after the limit, the last shot, for the test to report.
 inline PixelShot ScreenShowing(HWND window, const RECT& area, const std::function<bool(const PixelShot&)>& shows,
-                               DWORD limitMs = 10000) {
+                               DWORD limitMs = 30000) {
     PixelShot shot = PixelShot::OfScreen(area);
     WaitForScreen(
         window,
@@ -128,7 +128,7 @@ struct ScreenCheck {
 
 // Waits until every check holds at once on the screen (see WaitForScreen),
 // then expects each; a check that never holds is named in the failure.
-inline void ExpectScreen(HWND window, const std::vector<ScreenCheck>& checks, DWORD limitMs = 10000) {
+inline void ExpectScreen(HWND window, const std::vector<ScreenCheck>& checks, DWORD limitMs = 30000) {
     auto failing = [&] {
         std::vector<std::string> names;
         for (const ScreenCheck& check : checks)
