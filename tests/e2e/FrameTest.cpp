@@ -204,8 +204,24 @@ TEST_F(SkinnedMainWindow, DraggingTheCaptionMovesTheWindow) {
     SendMouseMove(grip);
     SendMouseButton(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitUntil([&] { return InMoveLoop(main); })) << "the press started no move";
-    // The loop takes the moves in the order given.
-    for (int step = 1; step <= 4; ++step) SendMouseMove(POINT{grip.x + 10 * step, grip.y + 7 * step});
+    // The loop draws the window's outline where each move takes it (the
+    // platform drags an outline, inverting the screen). A move given while
+    // the loop still handles the one before can be merged into it and lost,
+    // so each waits for its outline.
+    const int h = before.bottom - before.top;
+    for (int step = 1; step <= 4; ++step) {
+        const RECT edge{before.left + 10 * step, before.top + 7 * step + h / 2 - 2, before.left + 10 * step + 4,
+                        before.top + 7 * step + h / 2 + 2};
+        const PixelShot under = PixelShot::OfScreen(edge);
+        SendMouseMove(POINT{grip.x + 10 * step, grip.y + 7 * step});
+        ASSERT_TRUE(WaitUntil([&] {
+            const PixelShot now = PixelShot::OfScreen(edge);
+            for (int y = 0; y < now.Height(); ++y)
+                for (int x = 0; x < now.Width(); ++x)
+                    if (now.At(x, y) != under.At(x, y)) return true;
+            return false;
+        })) << "no outline after move " << step;
+    }
     SendMouseButton(MOUSEEVENTF_LEFTUP);
     EXPECT_TRUE(WaitUntil([&] {
         const RECT after = WindowRectOf(main);
