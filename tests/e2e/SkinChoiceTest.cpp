@@ -98,9 +98,12 @@ TEST_F(SkinMenu, FirstStartIsSkinnedWithOrWithoutDefaultSknAndWritesNoChoice) {
         if (withDefault) WriteProgramSkin(Path("default.skn"), "GREEN_SKN");
         Launch();
         EXPECT_TRUE(WaitUntil([&] { return Framed(); }));
-        // The skin came with the engine's action, and everything that action
-        // left queued has run: start-up schedules nothing that stores.
-        EXPECT_TRUE(WaitForPosted(main, 10000));
+        // Start-up schedules nothing that stores: the engine's pending action
+        // runs 250 ms after the first activation, which nothing outside the
+        // program shows. So this waits for the activation, then past that
+        // delay.
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+        Sleep(600);
         EXPECT_EQ(StoredSetting(kSkins, "SkinIndex"), "<missing>");
         EXPECT_EQ(StoredSetting(kSkins, "SkinFile"), "<missing>");
         Close();
