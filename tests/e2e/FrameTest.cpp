@@ -128,14 +128,13 @@ protected:
     bool ShowsButton(TElement element, int frame) const {
         return ScreenPixel(ButtonMiddle(element)) == ButtonColour(element, frame);
     }
-    // A click on a caption button of the active window, once the cursor has
-    // made it hot on the screen: the window has taken the move, and the
-    // button is where it is drawn.
+    // A click on a caption button of the active window, once the button is
+    // drawn where it now is (after a maximise or restore it moves). The
+    // click follows the move in the window's queue.
     void ClickButton(TElement element) {
         ASSERT_TRUE(WaitUntil([&] { return TakesKeys(main); })) << "not active";
         ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 1); })) << "the button is not shown";
         SendMouseMove(OnScreen(ButtonMiddle(element)));
-        ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 3); })) << "the button never turned hot";
         SendClicks(1);
     }
 
