@@ -129,12 +129,13 @@ protected:
         return ScreenPixel(ButtonMiddle(element)) == ButtonColour(element, frame);
     }
     // A click on a caption button of the active window, once the button is
-    // drawn where it now is (after a maximise or restore it moves). The
-    // click follows the move in the window's queue.
+    // drawn where it now is (after a maximise or restore it moves) and the
+    // cursor has made it hot on the screen: the frame has taken the move.
     void ClickButton(TElement element) {
         ASSERT_TRUE(WaitUntil([&] { return TakesKeys(main); })) << "not active";
         ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 1); })) << "the button is not shown";
         SendMouseMove(OnScreen(ButtonMiddle(element)));
+        ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 3); })) << "the button never turned hot";
         SendClicks(1);
     }
 

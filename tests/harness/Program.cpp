@@ -5,6 +5,7 @@
 
 #include "skin/SkinMessages.h"
 #include "tests/harness/Input.h"
+#include "tests/harness/WindowShot.h"
 
 namespace pellix::test {
 
@@ -188,8 +189,15 @@ bool Program::ChooseFromMenu(HWND window, WORD barLetter, std::initializer_list<
         std::fprintf(stderr, "the window does not take keys\n");
         return false;
     }
+    // The menu loop takes keys once it paints its popups.
     auto popups = [&](int count) {
-        if (WaitUntil([&] { return CountWindowsOfClass("#32768") == count; }, timeoutMs)) return true;
+        auto open = [&] {
+            const std::vector<HWND> shown = WindowsOfClass(process_.dwProcessId, "#32768");
+            for (HWND popup : shown)
+                if (!NothingToPaint(popup)) return false;
+            return static_cast<int>(shown.size()) == count;
+        };
+        if (WaitUntil(open, timeoutMs)) return true;
         std::fprintf(stderr, "%d menus open, not %d\n", CountWindowsOfClass("#32768"), count);
         return false;
     };
