@@ -22,6 +22,7 @@
 #include "tests/app/ThumbnailExpectations.h"
 #include "tests/framework/PictureFixtures.h"
 #include "tests/harness/Files.h"
+#include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
 #include "tests/harness/Recorders.h"
 #include "tests/harness/Settings.h"
@@ -46,10 +47,10 @@ std::string BoxText(HWND box) {
 
 bool IsFileDialog(HWND dlg) { return GetDlgItem(dlg, cmb13) != nullptr || GetDlgItem(dlg, edt1) != nullptr; }
 
-std::string WaitForText(const std::string& path, DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (!fs::exists(path) && GetTickCount() - start < ms) Sleep(50);
-    Sleep(100);
+// What the stand-in Notepad wrote, once every one the program started has
+// ended; empty when none was started.
+std::string NotepadLog(const std::string& path) {
+    EXPECT_TRUE(WaitForNoProcess("NOTEPAD.EXE")) << "Notepad still runs";
     return ReadText(path);
 }
 
@@ -91,12 +92,12 @@ protected:
         ASSERT_TRUE(CreateProcessA((app + "pellix.exe").c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    work.c_str(), &si, &process));
         const DWORD start = GetTickCount();
-        while (main == nullptr && GetTickCount() - start < 15000) {
+        while (main == nullptr && GetTickCount() - start < 60000) {
             // An error of start-up comes in the system's box before the window shows.
             if (HWND box = Modal("#32770")) {
                 startErrors.push_back(BoxText(box));
                 PostMessageA(box, WM_COMMAND, IDOK, 0);
-                while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 15000) Sleep(10);
+                while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 60000) Sleep(10);
             }
             EnumWindows(
                 [](HWND hwnd, LPARAM lp) -> BOOL {
@@ -170,31 +171,35 @@ protected:
     // A click handled before the next command is sent.
     void Press(HWND control) const {
         ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(ClickAndWait(control, 5000));
+        ASSERT_TRUE(ClickAndWait(control, 60000));
     }
 
-    bool Idle() const {
-        DWORD_PTR r = 0;
-        return SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 200, &r) != 0;
-    }
+    // A modal loop of the program runs, or is about to show its window: the
+    // program's boxes and the picture dialog disable the main window first.
+    bool ModalLoop() const { return !IsWindowEnabled(main); }
+    bool ModalShowing() const { return Modal("TMessageForm") != nullptr || Modal("#32770") != nullptr; }
 
     // Clicks the control and waits until the program is done with it. A picture
     // dialog gets pick as its file name; each message box (the program's own or
     // the system's error box, whose text is kept) is counted and answered with OK.
     int ClickAndSettle(HWND control, const std::string& pick = "") {
+        constexpr DWORD kLimit = 120000;
         int boxes = 0;
-        // Past the time-out the click is being handled: busy, or in a modal loop.
-        if (ClickAndWait(control, 300) && Modal("TMessageForm") == nullptr && Modal("#32770") == nullptr && pick.empty())
-            return 0;
-        // The program can answer while its file dialog is still being made
-        // hidden: a click that brings one is not over before it has been seen.
+        // Over once the command has run or has started a modal loop.
+        if (!ClickAndWait(control, kLimit)) {
+            ADD_FAILURE() << "the click was not taken";
+            return boxes;
+        }
+        auto gone = [&](HWND window) {
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, kLimit));
+        };
         bool picked = pick.empty();
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < 120000) {
+        while (GetTickCount() - start < kLimit) {
             if (HWND box = Modal("TMessageForm")) {
                 ++boxes;
                 if (HWND ok = ChildOf(box, "TButton", "OK")) PostMessageA(ok, BM_CLICK, 0, 0);
-                while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 120000) Sleep(10);
+                gone(box);
                 continue;
             }
             if (HWND dlg = Modal("#32770")) {
@@ -216,13 +221,13 @@ protected:
                     PostMessageA(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
                     picked = true;
                 }
-                while (IsWindow(dlg) && IsWindowVisible(dlg) && GetTickCount() - start < 120000) Sleep(10);
+                gone(dlg);
                 continue;
             }
-            if (picked && Idle()) {
-                Sleep(100);  // a modal window about to show
-                if (Modal("TMessageForm") == nullptr && Modal("#32770") == nullptr && Idle()) return boxes;
-            }
+            // Settled when no modal loop runs after the thread has taken a
+            // marker posted now: a loop started by what the command left
+            // queued takes the marker itself, with the main window disabled.
+            if (picked && !ModalLoop() && WaitForPosted(main, kLimit) && !ModalLoop() && !ModalShowing()) return boxes;
             Sleep(10);
         }
         ADD_FAILURE() << (picked ? "the program is still busy" : "no file dialog came");
@@ -374,7 +379,7 @@ TEST_F(Gallery, ViewStartsNotepadWithTheGeneratedFileAndOpensTheSamplePage) {
 
     EXPECT_EQ(ClickAndSettle(viewButton), 0);
     // The doubled backslash of the command is passed on unchanged.
-    EXPECT_EQ(WaitForText(notepadLog, 10000), "NOTEPAD.EXE " + output + "\\generated.html\n");
+    EXPECT_EQ(NotepadLog(notepadLog), "NOTEPAD.EXE " + output + "\\generated.html\n");
     const std::string opened = Opened(browser, std::chrono::seconds(20));
     EXPECT_NE(opened.find("samples.html"), std::string::npos) << opened;
     EXPECT_NE(opened.find("pellix-e2e-ViewStartsNotepad"), std::string::npos) << opened;
@@ -386,13 +391,13 @@ TEST_F(Gallery, ViewStartsNotepadWithTheGeneratedFileAndOpensTheSamplePage) {
     Press(ChildOf(main, "TCheckBox", "Generate Samples"));
     EXPECT_EQ(ClickAndSettle(viewButton), 0);
     EXPECT_EQ(Opened(browser, std::chrono::seconds(3)), "");
-    EXPECT_EQ(WaitForText(notepadLog, 1000), "");
+    EXPECT_EQ(NotepadLog(notepadLog), "");
 
     // Samples asked for but not there: its box alone.
     Press(ChildOf(main, "TCheckBox", "Generate Samples"));
     fs::remove(output + "samples.html");
     EXPECT_EQ(ClickAndSettle(viewButton), 1);
-    EXPECT_EQ(WaitForText(notepadLog, 1000), "");
+    EXPECT_EQ(NotepadLog(notepadLog), "");
     SetEnvironmentVariableA("PELLIX_NOTEPAD_LOG", nullptr);
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -78,20 +77,13 @@ protected:
     }
 
     // The main window answers that it carries a frame skin.
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    bool Framed() const { return IsSkinned(main); }
     // A command reaches the registry only once the engine has carried it out.
     bool WaitForStored(const char* name, const std::string& value) const {
         return WaitUntil([&] { return StoredSetting(kSkins, name) == value; });
     }
     // Options, Skins, then the item's own letter.
-    void SkinsCommand(WORD letter) {
-        PressKey('O', true);
-        PressKey('S');
-        PressKey(letter);
-    }
+    void SkinsCommand(WORD letter) { ASSERT_TRUE(program->ChooseFromMenu(main, 'O', {'S', letter})); }
 
     std::string Path(const char* name) const { return folder + "\\" + name; }
 
@@ -107,7 +99,12 @@ TEST_F(SkinMenu, FirstStartIsSkinnedWithOrWithoutDefaultSknAndWritesNoChoice) {
         if (withDefault) WriteProgramSkin(Path("default.skn"), "GREEN_SKN");
         Launch();
         EXPECT_TRUE(WaitUntil([&] { return Framed(); }));
-        Sleep(600);  // past the engine's action delay: start-up schedules nothing that stores
+        // Start-up schedules nothing that stores: the engine's pending action
+        // runs 250 ms after the first activation, which nothing outside the
+        // program shows. So this waits for the activation, then past that
+        // delay.
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+        Sleep(600);
         EXPECT_EQ(StoredSetting(kSkins, "SkinIndex"), "<missing>");
         EXPECT_EQ(StoredSetting(kSkins, "SkinFile"), "<missing>");
         Close();
@@ -142,6 +139,10 @@ TEST_F(SkinMenu, UnskinStoresThreeWithTheFileDropsTheFrameAndTheNextStartIsUnski
     Close();
 
     Launch();
+    // Nothing shows that no skin is coming: a skin would come with the
+    // engine's action, 250 ms after the first activation. So this waits for
+    // the activation, then past that delay.
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
     Sleep(600);
     EXPECT_FALSE(Framed());
     Close();
