@@ -122,7 +122,13 @@ void TWinSkinForm::Notification(TComponent* component, TOperation operation) {
 bool TWinSkinForm::TearingDown() const { return FrameState == FrameStateClosing || windowDestroying_; }
 
 bool TWinSkinForm::InWindowProc() const {
-    return (formLink_ != nullptr && formLink_->depth > 0) || subclass_.InWindowProc();
+    if ((formLink_ != nullptr && formLink_->depth > 0) || subclass_.InWindowProc()) return true;
+    // A control's own handling can run a loop (the system's tracking of a
+    // scroll-bar click) that lets go of the frame: its skin is still on the stack.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (const auto* skin = dynamic_cast<const TSkinControl*>(Components(i)); skin != nullptr && skin->InWindowProc())
+            return true;
+    return false;
 }
 
 // ------------------------------------------------------------------ attach
@@ -489,7 +495,7 @@ void TWinSkinForm::DetachFrame() {
     const bool alive = !windowDestroying_ && IsWindow(Window) != FALSE;
     if (alive) SetCaptionStyles(true);
     if (subclassed_) Unsubclass();
-    DropControlSkins();
+    LetGoOfControlSkins();
     SetPopupMenusOwnerDraw(false);
     if (Form != nullptr && FrameState != FrameStateClosing) Form->SetColor(SavedFormColour);
     // A plain window going away takes its menu with it, as it would have.
@@ -541,7 +547,7 @@ void TWinSkinForm::RestoreNativeSize() {
 void TWinSkinForm::DetachFrameLight() {
     attachedLight_ = false;
     if (FrameTimer != nullptr) FrameTimer->SetEnabled(false);
-    DropControlSkins();
+    LetGoOfControlSkins();
     SetPopupMenusOwnerDraw(false);
     if (Form != nullptr && FrameState != FrameStateClosing) Form->SetColor(SavedFormColour);
     UnsubclassMdiClient();
@@ -553,6 +559,15 @@ void TWinSkinForm::DetachFrameLight() {
         ShowWindow(Window, SW_MINIMIZE);
         ShowWindow(Window, SW_RESTORE);
     }
+}
+
+void TWinSkinForm::LetGoOfControlSkins() {
+    DropControlSkins();
+    // The second skins a control skin made (a list view's header, a spin
+    // edit's arrows) are owned but not listed: they stop drawing now and go
+    // with the frame.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* skin = dynamic_cast<TSkinControl*>(Components(i))) skin->LetGo();
 }
 
 void TWinSkinForm::LeaveHotControl() {

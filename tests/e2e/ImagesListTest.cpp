@@ -1,6 +1,7 @@
 // The input list ("ListBox1") of pellix.exe over 200 pictures, skinned with
 // the test skin as "default.skn", driven with the real mouse: the skin's own
-// thumb drag and the down arrow held at the end of the list.
+// thumb drag, the down arrow held at the end of the list, and "&Unskin"
+// chosen with the down arrow pressed at once after it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,60 @@ TEST_F(ImagesList, DownArrowHeldAtTheEndOfTheListKeepsItThere) {
     EXPECT_EQ(Top(), last);
     EXPECT_EQ(ThumbRows(1).second, bar.bottom - s - 1);
     EXPECT_TRUE(Framed());
+}
+
+// "&Unskin" chosen from the keyboard and the down arrow pressed at once after
+// it, as a quick user does: skinning goes off while the system still tracks
+// the press, and the program lives on, unskinned, with the list scrolled.
+TEST_F(ImagesList, UnskinWithTheDownArrowHeldLeavesTheProgramRunning) {
+    SendMouseMove(DownArrow());
+    ASSERT_TRUE(WaitForPosted(main, 10000));
+    std::vector<INPUT> inputs;
+    auto key = [&](WORD vk, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
+    };
+    key(VK_MENU, false);
+    key('O', false);
+    key('O', true);
+    key(VK_MENU, true);
+    for (WORD letter : {'S', 'U'}) {
+        key(letter, false);
+        key(letter, true);
+    }
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs.push_back(press);
+    // All of it waits in the program's queue before it handles any: the
+    // press comes right after the command, well before the switch's timer,
+    // however busy the machine is.
+    HANDLE ui = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(SuspendThread(ui), static_cast<DWORD>(-1));
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    ResumeThread(ui);
+    CloseHandle(ui);
+    ASSERT_EQ(sent, inputs.size());
+
+    // Held until skinning is off.
+    const bool off = WaitUntil([&] { return !Running() || !Framed(); }, 15000);
+    const bool tracked = CaptureOf(thread) == list;
+    const int heldTop = Top();
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(off) << "skinning did not go off";
+    EXPECT_TRUE(tracked) << "the system's tracking of the press ran on";
+    EXPECT_GT(heldTop, 0) << "the held arrow scrolled the list";
+
+    ASSERT_TRUE(Running()) << "the program ended with code " << exitCode;
+    EXPECT_TRUE(Answers()) << "the program does not answer";
+    EXPECT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; }));
+    EXPECT_FALSE(Framed());
+    EXPECT_NE(GetMenu(main), nullptr) << "the menu back on the window";
+    EXPECT_GE(Top(), heldTop);
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// Parts of a skin let go of while their own code is still on the stack: a
+// control's own loop (the system's tracking of a scroll-bar click) in which
+// skinning goes off. Nothing may be freed before that code has returned.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/ScrollBar.h"
+#include "framework/StdCtrls.h"
+#include "skin/SkinScrollBars.h"
+#include "tests/skin/MenuFixture.h"
+
+namespace pellix {
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+namespace ts = testskin;
+
+// Tells when a component is freed, and whether the frame it belongs to was
+// still whole then.
+class TFreeWatch : public TComponent {
+public:
+    explicit TFreeWatch(TComponent* watched, TComponent* frame = nullptr)
+        : TComponent(nullptr), watched_(watched), frame_(frame) {
+        watched->FreeNotification(this);
+    }
+    bool Freed = false;
+    bool FrameWholeWhenFreed = false;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation != TOperation::opRemove || component != watched_) return;
+        Freed = true;
+        // While a frame is freed its own part goes first; what it owns is freed
+        // after that, when only its component part is left.
+        FrameWholeWhenFreed = frame_ != nullptr && dynamic_cast<TWinSkinForm*>(frame_) != nullptr;
+    }
+
+private:
+    TComponent* watched_;
+    TComponent* frame_;
+};
+
+// A window made and destroyed brings the manager's hook, which frees the
+// frames it kept until their code had returned.
+void PokeManager() {
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(w);
+}
+
+void ReleaseButton() { SendMouseButton(MOUSEEVENTF_LEFTUP); }
+
+// =================================== a click tracked by the system itself
+
+enum class HeldArrow { ListBox, ScrollBarControl };
+
+std::string ArrowName(const testing::TestParamInfo<HeldArrow>& info) {
+    return info.param == HeldArrow::ListBox ? "ListBoxBar" : "ScrollBarControl";
+}
+
+class HeldArrowTest : public SkinnedFrames, public testing::WithParamInterface<HeldArrow> {
+protected:
+    void SetUp() override {
+        SkinnedFrames::SetUp();
+        form.reset(new TForm(nullptr));
+        form->SetBounds(100, 100, 400, 340);
+        form->SetCaption("Held arrow");
+        const int s = GetSystemMetrics(SM_CXVSCROLL);
+        if (GetParam() == HeldArrow::ListBox) {
+            auto* list = new TListBox(form.get());
+            list->SetParent(form.get());
+            list->SetBounds(20, 20, 200, 200);
+            for (int i = 0; i < 100; ++i) list->Items().Add("Item " + std::to_string(i));
+            control = list;
+            position = [list] { return static_cast<int>(SendMessageA(list->Handle(), LB_GETTOPINDEX, 0, 0)); };
+            press = WM_NCLBUTTONDOWN;
+        } else {
+            auto* bar = new TScrollBar(form.get());
+            bar->SetParent(form.get());
+            bar->SetKind(TScrollBarKind::sbVertical);
+            bar->SetBounds(30, 20, s, 200);
+            bar->SetParams(0, 0, 99);
+            bar->SetPageSize(10);
+            control = bar;
+            position = [bar] { return bar->Position(); };
+            press = WM_LBUTTONDOWN;
+        }
+        form->Show();
+        WaitStarted(form->Handle());
+        h = control->Handle();
+        // The down arrow: at the bottom of the vertical bar, inside the
+        // list box's border.
+        RECT w{}, client{};
+        GetWindowRect(h, &w);
+        GetClientRect(h, &client);
+        const int border = GetParam() == HeldArrow::ListBox ? ((w.right - w.left) - client.right - s) / 2 : 0;
+        arrow = POINT{w.right - border - s / 2, w.bottom - border - s / 2};
+    }
+    void TearDown() override {
+        ReleaseButton();
+        form.reset();
+        SkinnedFrames::TearDown();
+    }
+
+    TSkinControl* ControlSkin() const {
+        const TWinSkinForm* frame = FrameOf(form->Handle());
+        if (frame == nullptr) return nullptr;
+        for (TSkinControl* skin : frame->ControlSkins)
+            if (skin->Control == control) return skin;
+        return nullptr;
+    }
+
+    std::unique_ptr<TForm, ComponentFree> form;
+    TWinControl* control = nullptr;
+    HWND h = nullptr;
+    std::function<int()> position;
+    UINT press = 0;
+    POINT arrow{};
+};
+
+// Skinning switched off while the system tracks a press on a skinned bar's
+// arrow (its loop runs the manager's timer): the control skin lives until the
+// press has returned, draws nothing more, and is freed afterwards.
+TEST_P(HeldArrowTest, SkinningGoesOffWhileTheSystemTracksAnArrowAndTheSkinOutlivesThePress) {
+    TSkinControl* skinOfControl = ControlSkin();
+    ASSERT_NE(skinOfControl, nullptr);
+    TFreeWatch watch(skinOfControl);
+    bool returned = false, freedInside = false;
+    // In front of the skin: sees the press return.
+    const TWndMethod skinned = control->WindowProc;
+    control->WindowProc = [&, skinned](TMessage& m) {
+        skinned(m);
+        if (m.Msg == press && !returned) {
+            returned = true;
+            freedInside = watch.Freed;
+        }
+    };
+    const int before = position();
+    MenuScript script(
+        {
+            {"the held arrow scrolls", [&] { return GetCapture() == h && position() > before; },
+             [&] { skin->SetActive(false); }},
+            {"skinning is off, the arrow still held", [&] { return FrameOf(form->Handle()) == nullptr; },
+             ReleaseButton},
+        },
+        ReleaseButton);
+    MoveMouse(arrow);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return returned; }, 15s)) << "the press did not return";
+    ASSERT_TRUE(script.Done()) << script.Failed();
+    EXPECT_FALSE(freedInside) << "the control skin was freed while the press was handled";
+    EXPECT_FALSE(watch.Freed);
+
+    // Let go of: the arrow is the platform's, not the skin's.
+    PumpMessages();
+    RECT w{};
+    GetWindowRect(h, &w);
+    const uint32_t shown = PixelShot::OfWindow(h).At(arrow.x - w.left, arrow.y - w.top);
+    EXPECT_NE(shown, ts::PieceColour(ts::TElement::Scrollbar, 13, ts::TPiece::Centre));
+    EXPECT_NE(shown, ts::PieceColour(ts::TElement::Scrollbar, 14, ts::TPiece::Centre));
+
+    PokeManager();
+    EXPECT_TRUE(watch.Freed) << "freed once the press had returned";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrows, HeldArrowTest, testing::Values(HeldArrow::ListBox, HeldArrow::ScrollBarControl),
+                         ArrowName);
+
+}  // namespace
+}  // namespace pellix
