@@ -95,8 +95,9 @@ TWinSkinForm::TWinSkinForm(TComponent* owner) : TComponent(owner), DoubleClickTi
 }
 
 TWinSkinForm::~TWinSkinForm() {
-    // Control skins go while the frame is still whole.
+    // Control skins and the drawn bar go while the frame is still whole.
     DropControlSkins();
+    if (SkinMenu != nullptr) TComponent::Free(SkinMenu);
     ClearCaptionButtons();
     if (subclassed_) Unsubclass();
     // A form may outlive the frame: its chain then passes through.
@@ -123,6 +124,7 @@ bool TWinSkinForm::TearingDown() const { return FrameState == FrameStateClosing 
 
 bool TWinSkinForm::InWindowProc() const {
     if ((formLink_ != nullptr && formLink_->depth > 0) || subclass_.InWindowProc()) return true;
+    if (SkinMenu != nullptr && SkinMenu->Tracking()) return true;
     // A control's own handling can run a loop (the system's tracking of a
     // scroll-bar click) that lets go of the frame: its skin is still on the stack.
     for (int i = 0; i < ComponentCount(); ++i)
@@ -498,10 +500,12 @@ void TWinSkinForm::DetachFrame() {
     LetGoOfControlSkins();
     SetPopupMenusOwnerDraw(false);
     if (Form != nullptr && FrameState != FrameStateClosing) Form->SetColor(SavedFormColour);
-    // A plain window going away takes its menu with it, as it would have.
-    if (SkinMenu != nullptr && (alive || (Form == nullptr && IsWindow(Window)))) SkinMenu->GiveMenuBack();
-    // A bar whose drop-down is open goes with the frame, after the menu loop.
-    if (SkinMenu != nullptr && !TrackingMenu) TComponent::Free(SkinMenu);
+    if (SkinMenu != nullptr) {
+        // A plain window going away takes its menu with it, as it would have.
+        SkinMenu->LetGo(alive || (Form == nullptr && IsWindow(Window)));
+        // A bar whose drop-down is being tracked goes with the frame, after the menu loop.
+        if (!SkinMenu->Tracking()) TComponent::Free(SkinMenu);
+    }
     UnsubclassMdiClient();
     CaptionBitmap.FreeImage();
     if (!alive) {

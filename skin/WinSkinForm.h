@@ -80,8 +80,9 @@ public:
     // Has the system recompute and repaint the frame.
     void RefreshFrame();
     // A message of the window or of one of its skinned controls is being
-    // handled by the frame or that control skin now: the manager then frees
-    // the frame only after that call has returned.
+    // handled by the frame or that control skin now, or the drawn bar's menu
+    // is being tracked: the manager then frees the frame only after that call
+    // has returned.
     bool InWindowProc() const;
 
     // ---- painting (FramePaint.cpp)

@@ -214,7 +214,9 @@ TWinSkinMenu::TWinSkinMenu(TWinSkinForm* frame, TSkinData* skinData)
     : TComponent(frame), SkinData(skinData), Frame(frame) {}
 
 TWinSkinMenu::~TWinSkinMenu() {
-    if (Frame != nullptr && dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr) Frame->HotObject = nullptr;
+    // Without an owner the frame is being freed and is no longer whole.
+    if (Owner() != nullptr && Frame != nullptr && dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr)
+        Frame->HotObject = nullptr;
     MenuButtons.clear();
 }
 
@@ -229,7 +231,7 @@ void TWinSkinMenu::BuildMenuButtonsById(HMENU menu) {
 }
 
 void TWinSkinMenu::Build(HMENU menu, bool byCommand) {
-    if (menu == nullptr) return;
+    if (menu == nullptr || letGo_) return;
     if (dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr) Frame->HotObject = nullptr;
     MenuButtons.clear();
     ButtonCount = GetMenuItemCount(menu);
@@ -412,6 +414,14 @@ private:
 }  // namespace
 
 bool TWinSkinMenu::TrackMenuBtn(TMenuBtn& button) {
+    // Held to the end: the window can go away inside the menu loop, after
+    // the frame's own tracking flag has been cleared by Alt or the closing menu.
+    struct TTrackingBar {
+        bool& flag;
+        bool before;
+        explicit TTrackingBar(bool& f) : flag(f), before(f) { flag = true; }
+        ~TTrackingBar() { flag = before; }
+    } trackingBar(tracking_);
     PostMessageA(Frame->Window, WM_COMMAND, button.CommandId, 0);
     if (button.SubMenu == nullptr) return false;
     // Read now: the buttons may be rebuilt while the menu is open.
@@ -432,7 +442,7 @@ bool TWinSkinMenu::TrackMenuBtn(TMenuBtn& button) {
                              &params);
         }
     }
-    if (rebuildPending_) {
+    if (rebuildPending_ && !letGo_) {
         rebuildPending_ = false;
         BuildMenuButtons();
     }
@@ -456,6 +466,7 @@ void TWinSkinMenu::MenuSelect(WPARAM wParam, LPARAM lParam) {
 }
 
 void TWinSkinMenu::MenuChanged() {
+    if (letGo_) return;
     HMENU onWindow = GetMenu(Frame->Window);
     if (onWindow == nullptr) return;
     MenuHandle = onWindow;
@@ -472,6 +483,11 @@ void TWinSkinMenu::GiveMenuBack() {
     if (MenuHandle == nullptr) return;
     ClearMenuOwnerDraw(MenuHandle);
     SetMenu(Frame->Window, MenuHandle);
+}
+
+void TWinSkinMenu::LetGo(bool giveMenuBack) {
+    letGo_ = true;
+    if (giveMenuBack) GiveMenuBack();
 }
 
 void TWinSkinMenu::ForgetSkinData() {

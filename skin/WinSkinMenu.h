@@ -148,6 +148,8 @@ public:
     // Presses an item: its command is posted, its drop-down tracked until it
     // closes. False for an item without a drop-down.
     bool TrackMenuBtn(TMenuBtn& button);
+    // TrackMenuBtn is running: the bar must outlive it, whatever the menu loop does.
+    bool Tracking() const { return tracking_; }
     // Posts the non-client click that presses the item.
     void PressMenuBtn(const TMenuBtn& button);
     // The first enabled item whose caption has ch as its accelerator.
@@ -163,6 +165,9 @@ public:
     void MenuChanged();
     // Detach: the menu goes back to the window with no entry left owner-drawn.
     void GiveMenuBack();
+    // The frame lets go of the bar (with the menu given back when asked):
+    // from then on the bar leaves the window's menu alone.
+    void LetGo(bool giveMenuBack);
     // The skin data component is going: nothing is drawn from it any more.
     void ForgetSkinData();
 
@@ -173,6 +178,8 @@ private:
     void DrawMenuBtnOn(HDC dc, const TMenuBtn& button);
 
     bool rebuildPending_ = false;
+    bool tracking_ = false;
+    bool letGo_ = false;
 };
 
 // The hook's state while one drop-down of a bar is open.

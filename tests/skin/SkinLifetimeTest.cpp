@@ -1,6 +1,8 @@
 // Parts of a skin let go of while their own code is still on the stack: a
 // control's own loop (the system's tracking of a scroll-bar click) in which
-// skinning goes off. Nothing may be freed before that code has returned.
+// skinning goes off, and the drawn bar's menu loop in which the window goes
+// away. Nothing may be freed before that code has returned, and nothing may
+// read a frame that is already gone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +174,102 @@ TEST_P(HeldArrowTest, SkinningGoesOffWhileTheSystemTracksAnArrowAndTheSkinOutliv
 
 INSTANTIATE_TEST_SUITE_P(Arrows, HeldArrowTest, testing::Values(HeldArrow::ListBox, HeldArrow::ScrollBarControl),
                          ArrowName);
+
+// ============================================ the drawn bar's menu loop
+
+// A procedure put in front of the frame's: what the test does as the menu
+// loop ends, and when the press that opened the menu returns.
+struct FrontOfFrame {
+    static inline WNDPROC frameProc = nullptr;
+    static inline std::function<void(HWND, UINT)> after;
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        const LRESULT result = CallWindowProcA(frameProc, hwnd, msg, wParam, lParam);
+        if (after) after(hwnd, msg);
+        return result;
+    }
+};
+
+enum class MenuEnd { EscapeThenWindowGoes, AltThenWindowGoes, WindowGoesWhileOpen };
+
+std::string MenuEndName(const testing::TestParamInfo<MenuEnd>& info) {
+    switch (info.param) {
+    case MenuEnd::EscapeThenWindowGoes: return "EscapeThenWindowGoes";
+    case MenuEnd::AltThenWindowGoes: return "AltThenWindowGoes";
+    case MenuEnd::WindowGoesWhileOpen: return "WindowGoesWhileOpen";
+    }
+    return "";
+}
+
+class BarMenuLoopTest : public SkinnedFrames, public testing::WithParamInterface<MenuEnd> {
+protected:
+    void TearDown() override {
+        FrontOfFrame::after = nullptr;
+        SkinnedFrames::TearDown();
+    }
+};
+
+// The window of a drawn bar goes away inside the bar's own menu loop, also
+// after Alt or the closing menu have cleared the frame's tracking flag: the
+// bar lives until the press that opened its menu has returned, and is freed
+// with its frame while the frame is still whole.
+TEST_P(BarMenuLoopTest, WindowGoneInsideTheMenuLoopLeavesTheBarUntilThePressReturns) {
+    HMENU menu = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 101, "&Open");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HWND h = ShowPlainWindow(WS_OVERLAPPEDWINDOW, RECT{120, 120, 520, 420}, "Bar", menu);
+    TWinSkinForm* frame = FrameOf(h);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->SkinMenu, nullptr);
+    TWinSkinMenu& bar = *frame->SkinMenu;
+    TFreeWatch watch(&bar, frame);
+
+    bool returned = false, freedInside = false, destroyed = false;
+    const bool onExit = GetParam() != MenuEnd::WindowGoesWhileOpen;
+    FrontOfFrame::frameProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrontOfFrame::Proc)));
+    FrontOfFrame::after = [&](HWND hwnd, UINT msg) {
+        if (msg == WM_EXITMENULOOP && onExit && !destroyed) {
+            destroyed = true;
+            DestroyWindow(hwnd);
+        }
+        if (msg == WM_NCLBUTTONDOWN && !returned) {
+            returned = true;
+            freedInside = watch.Freed;
+        }
+    };
+    MenuScript script({
+        {"File open", [&] { return PopupShowing(file) != nullptr; },
+         [&] {
+             switch (GetParam()) {
+             case MenuEnd::EscapeThenWindowGoes: Tap(VK_ESCAPE); break;
+             case MenuEnd::AltThenWindowGoes: Tap(VK_MENU); break;
+             case MenuEnd::WindowGoesWhileOpen:
+                 destroyed = true;
+                 DestroyWindow(h);
+                 EndMenu();
+                 break;
+             }
+         }},
+    });
+    bar.PressMenuBtn(*bar.MenuButtons.at(0));
+    ASSERT_TRUE(PumpUntil([&] { return returned; }, 10s)) << script.Failed();
+    EXPECT_TRUE(script.Done()) << script.Failed();
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(freedInside) << "the bar was freed while its menu was tracked";
+    EXPECT_FALSE(BarMenuOpen());
+
+    PokeManager();
+    EXPECT_TRUE(watch.Freed) << "freed with its frame";
+    EXPECT_TRUE(watch.FrameWholeWhenFreed) << "freed after the frame's own part was gone";
+    DestroyMenu(menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BarMenuLoopTest,
+                         testing::Values(MenuEnd::EscapeThenWindowGoes, MenuEnd::AltThenWindowGoes,
+                                         MenuEnd::WindowGoesWhileOpen),
+                         MenuEndName);
 
 }  // namespace
 }  // namespace pellix
