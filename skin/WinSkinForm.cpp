@@ -189,7 +189,7 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     if (WindowMenu != nullptr && MdiState != msMdiChild) {
         SkinMenu = new TWinSkinMenu(this, SkinData);  // owned by the frame as a component
         MenuBarHeight = GetSystemMetrics(SM_CYMENU);
-        if (Form != nullptr) SkinMenu->FrameMenu = Form->Menu();
+        if (Form != nullptr) SkinMenu->SetFrameMenu(Form->Menu());
         SkinMenu->BuildMenuButtons();
     }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "framework/ActnList.h"
+#include "framework/Forms.h"
 #include "framework/Menus.h"
 #include "framework/Screen.h"
 #include "skin/ImgUtil.h"
@@ -217,7 +218,23 @@ TWinSkinMenu::~TWinSkinMenu() {
     // Without an owner the frame is being freed and is no longer whole.
     if (Owner() != nullptr && Frame != nullptr && dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr)
         Frame->HotObject = nullptr;
+    SetFrameMenu(nullptr);
     MenuButtons.clear();
+}
+
+void TWinSkinMenu::SetFrameMenu(TMainMenu* menu) {
+    if (menu == frameMenu_) return;
+    if (frameMenu_ != nullptr) frameMenu_->RemoveFreeNotification(this);
+    frameMenu_ = menu;
+    if (frameMenu_ != nullptr) frameMenu_->FreeNotification(this);
+}
+
+void TWinSkinMenu::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation != TOperation::opRemove || component == nullptr || component != frameMenu_) return;
+    frameMenu_ = nullptr;
+    // The open drop-down's selection was one of its items.
+    if (MenuTracking.TrackingFrame == Frame) MenuTracking.SelectedMenuItem = nullptr;
 }
 
 void TWinSkinMenu::BuildMenuButtons() {
@@ -232,6 +249,8 @@ void TWinSkinMenu::BuildMenuButtonsById(HMENU menu) {
 
 void TWinSkinMenu::Build(HMENU menu, bool byCommand) {
     if (menu == nullptr || letGo_) return;
+    // The form may have been given another main menu meanwhile.
+    if (Frame->Form != nullptr) SetFrameMenu(Frame->Form->Menu());
     if (dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr) Frame->HotObject = nullptr;
     MenuButtons.clear();
     ButtonCount = GetMenuItemCount(menu);
@@ -262,8 +281,8 @@ void TWinSkinMenu::Build(HMENU menu, bool byCommand) {
 // An item the menu handle shows without text (owner-drawn) takes caption,
 // state and drop-down from the form's item with the same command.
 void TWinSkinMenu::FillFromFrameMenu(TMenuBtn& button, bool byCommand) {
-    if (FrameMenu == nullptr) return;
-    TMenuItem* root = FrameMenu->Items();
+    if (frameMenu_ == nullptr) return;
+    TMenuItem* root = frameMenu_->Items();
     TMenuItem* found = nullptr;
     for (int k = 0; k < root->Count(); ++k) {
         if (root->Items(k)->Command() != button.CommandId) continue;
@@ -455,13 +474,13 @@ void TWinSkinMenu::MenuSelect(WPARAM wParam, LPARAM lParam) {
         return;
     }
     MenuTracking.SwitchingMenu = false;
-    if (FrameMenu == nullptr) return;
+    if (frameMenu_ == nullptr) return;
     const auto menu = reinterpret_cast<HMENU>(lParam);
     if (HIWORD(wParam) & MF_POPUP) {
         HMENU sub = GetSubMenu(menu, LOWORD(wParam));
-        MenuTracking.SelectedMenuItem = FrameMenu->FindItem(reinterpret_cast<UINT_PTR>(sub), TFindItemKind::fkHandle);
+        MenuTracking.SelectedMenuItem = frameMenu_->FindItem(reinterpret_cast<UINT_PTR>(sub), TFindItemKind::fkHandle);
     } else {
-        MenuTracking.SelectedMenuItem = FrameMenu->FindItem(LOWORD(wParam), TFindItemKind::fkCommand);
+        MenuTracking.SelectedMenuItem = frameMenu_->FindItem(LOWORD(wParam), TFindItemKind::fkCommand);
     }
 }
 

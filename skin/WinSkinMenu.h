@@ -126,8 +126,9 @@ public:
     int32_t ButtonCount = 0;
     // The menu the buttons were built from.
     HMENU MenuHandle = nullptr;
-    // The form's main menu, or none for a plain window.
-    TMainMenu* FrameMenu = nullptr;
+    // The form's main menu, or none for a plain window and once it is freed.
+    TMainMenu* FrameMenu() const { return frameMenu_; }
+    void SetFrameMenu(TMainMenu* menu);
     TSkinData* SkinData = nullptr;
     TWinSkinForm* Frame = nullptr;
     // The bar's rectangle at the last paint (window coordinates) and its
@@ -171,12 +172,16 @@ public:
     // The skin data component is going: nothing is drawn from it any more.
     void ForgetSkinData();
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     void Build(HMENU menu, bool byCommand);
     void FillFromFrameMenu(TMenuBtn& button, bool byCommand);
     void DrawMdiButtons(HDC dc);
     void DrawMenuBtnOn(HDC dc, const TMenuBtn& button);
 
+    TMainMenu* frameMenu_ = nullptr;
     bool rebuildPending_ = false;
     bool tracking_ = false;
     bool letGo_ = false;

@@ -1,8 +1,8 @@
 // Parts of a skin let go of while their own code is still on the stack: a
 // control's own loop (the system's tracking of a scroll-bar click) in which
 // skinning goes off, and the drawn bar's menu loop in which the window goes
-// away. Nothing may be freed before that code has returned, and nothing may
-// read a frame that is already gone.
+// away. Nothing may be freed before that code has returned, nothing may read
+// a frame that is already gone, and the bar forgets a main menu that is freed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Menus.h"
 #include "framework/ScrollBar.h"
 #include "framework/StdCtrls.h"
 #include "skin/SkinScrollBars.h"
@@ -270,6 +271,44 @@ INSTANTIATE_TEST_SUITE_P(Ends, BarMenuLoopTest,
                          testing::Values(MenuEnd::EscapeThenWindowGoes, MenuEnd::AltThenWindowGoes,
                                          MenuEnd::WindowGoesWhileOpen),
                          MenuEndName);
+
+// ===================================================== the form's menu
+
+class FrameMenuTest : public MenuFrames {};
+
+// The bar follows the form's main menu: a replaced one is taken at the next
+// rebuild, and a freed one is forgotten, so the next measure, selection or
+// rebuild reads nothing of it.
+TEST_F(FrameMenuTest, TheBarFollowsTheFormsMainMenuAndForgetsAFreedOne) {
+    TForm& form = ShowMenuForm();
+    EXPECT_EQ(Bar().FrameMenu(), menu);
+
+    auto* tools = new TMainMenu(&form);
+    TMenuItem* toolsItem = NewItem(tools->Items(), "&Tools");
+    NewItem(toolsItem, "&Run");
+    form.SetMenu(tools);
+    SendMessageA(form.Handle(), CM_MENUCHANGED, 0, 0);
+    EXPECT_EQ(Bar().FrameMenu(), tools) << "replaced";
+    ASSERT_EQ(Bar().MenuButtons.size(), 1u);
+    EXPECT_EQ(Button(0).Caption, "&Tools");
+    const UINT oldCommand = open->Command();
+    TComponent::Free(menu);
+    menu = nullptr;
+    EXPECT_EQ(Bar().FrameMenu(), tools) << "the old one went";
+
+    const UINT runCommand = toolsItem->Items(0)->Command();
+    TComponent::Free(tools);
+    EXPECT_EQ(Bar().FrameMenu(), nullptr) << "freed";
+    // None of these may find an item of a freed menu.
+    for (UINT command : {oldCommand, runCommand}) {
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, command, 0, 0, 0};
+        SendMessageA(form.Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    }
+    Bar().MenuSelect(MAKEWPARAM(runCommand, 0), 0);
+    EXPECT_EQ(MenuTracking.SelectedMenuItem, nullptr);
+    SendMessageA(form.Handle(), CM_MENUCHANGED, 0, 0);
+    EXPECT_EQ(Bar().FrameMenu(), nullptr);
+}
 
 }  // namespace
 }  // namespace pellix
