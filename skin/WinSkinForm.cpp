@@ -186,14 +186,22 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     // The drawn menu bar takes the band below the caption and the menu off
     // the window.
     WindowMenu = GetMenu(Window);
-    if (WindowMenu != nullptr && MdiState != msMdiChild) {
-        SkinMenu = new TWinSkinMenu(this, SkinData);  // owned by the frame as a component
-        MenuBarHeight = GetSystemMetrics(SM_CYMENU);
-        if (Form != nullptr) SkinMenu->SetFrameMenu(Form->Menu());
-        SkinMenu->BuildMenuButtons();
+    try {
+        if (WindowMenu != nullptr && MdiState != msMdiChild) {
+            SkinMenu = new TWinSkinMenu(this, SkinData);  // owned by the frame as a component
+            MenuBarHeight = GetSystemMetrics(SM_CYMENU);
+            if (Form != nullptr) SkinMenu->SetFrameMenu(Form->Menu());
+            SkinMenu->BuildMenuButtons();
+        }
+        Subclass();
+    } catch (...) {
+        // A failed attach is never detached: the window gets its menu back here.
+        if (SkinMenu != nullptr) {
+            SkinMenu->LetGo(true);
+            TComponent::Free(SkinMenu);
+        }
+        throw;
     }
-
-    Subclass();
     attachedFull_ = true;
     // A plain child window's frame is never drawn: it keeps its boxes.
     const bool plainChild = (RecordedStyle & WS_CHILD) && MdiState != msMdiChild;

@@ -2,7 +2,8 @@
 // control's own loop (the system's tracking of a scroll-bar click) in which
 // skinning goes off, and the drawn bar's menu loop in which the window goes
 // away. Nothing may be freed before that code has returned, nothing may read
-// a frame that is already gone, and the bar forgets a main menu that is freed.
+// a frame that is already gone, the bar forgets a main menu that is freed,
+// and a failed attach gives the window back what it took.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "framework/ScrollBar.h"
 #include "framework/StdCtrls.h"
 #include "skin/SkinScrollBars.h"
+#include "skin/WindowSubclass.h"
 #include "tests/skin/MenuFixture.h"
 
 namespace pellix {
@@ -308,6 +310,36 @@ TEST_F(FrameMenuTest, TheBarFollowsTheFormsMainMenuAndForgetsAFreedOne) {
     EXPECT_EQ(MenuTracking.SelectedMenuItem, nullptr);
     SendMessageA(form.Handle(), CM_MENUCHANGED, 0, 0);
     EXPECT_EQ(Bar().FrameMenu(), nullptr);
+}
+
+// ============================================================ attaching
+
+class FrameAttachTest : public SkinnedFrames {};
+
+// The frame cannot take over a plain window that another object of the engine
+// holds: the attach fails as a whole, and the window keeps its menu.
+TEST_F(FrameAttachTest, AFailedAttachGivesAPlainWindowItsMenuBack) {
+    HMENU menu = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 101, "&Open");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    FrameTestWindows::Instance();
+    HWND h = CreateWindowExA(0, FrameTestWindows::ClassName, "Held", WS_OVERLAPPEDWINDOW, 100, 100, 360, 260, nullptr,
+                             menu, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(h, nullptr);
+    TWindowSubclass holder;
+    ASSERT_TRUE(holder.Attach(h, [&](UINT msg, WPARAM wParam, LPARAM lParam) { return holder.CallOld(msg, wParam, lParam); }));
+    ASSERT_TRUE(SkinManager != nullptr && SkinManager->SkinningEnabled);
+    const LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
+
+    EXPECT_THROW(SkinManager->SkinWindow(h), EComponentError);
+    EXPECT_FALSE(SkinManager->IsSkinnedFrame(h));
+    EXPECT_EQ(GetMenu(h), menu);
+    EXPECT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_EQ(GetWindowLongPtrA(h, GWL_STYLE), style);
+
+    holder.Detach();
+    DestroyWindow(h);
 }
 
 }  // namespace
