@@ -48,8 +48,9 @@ include(GoogleTest)
 
 add_executable(pellix_tests ${PELLIX_WINDOWS_TEST_SOURCES} tests/harness/TestMain.cpp tests/harness/SkinEngine.cpp ${rc})
 target_link_libraries(pellix_tests PRIVATE pellix_core GTest::gtest)
-gtest_discover_tests(pellix_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES RUN_SERIAL TRUE)
+# Each test is a process of its own; beside several Wine sessions
+# (scripts/wine-pool.sh) CTest runs as many at once as there are sessions.
+gtest_discover_tests(pellix_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 add_executable(pellix_e2e ${PELLIX_E2E_TEST_SOURCES} tests/harness/TestMain.cpp tests/harness/Program.cpp)
 target_link_libraries(pellix_e2e PRIVATE GTest::gtest user32 gdi32 advapi32)
@@ -57,8 +58,7 @@ target_include_directories(pellix_e2e PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(pellix_e2e pellix)
 target_compile_definitions(pellix_e2e PRIVATE PELLIX_EXE_NAME="pellix.exe")
 gtest_discover_tests(pellix_e2e DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  TEST_FILTER "-DemoFolder.*"
-  PROPERTIES RUN_SERIAL TRUE)
+  TEST_FILTER "-DemoFolder.*")
 
 # The demo's sample pictures, made by the script run.sh uses, for the test
 # that starts the program on them; removed again afterwards.
@@ -71,6 +71,6 @@ set_tests_properties(demo_samples_made PROPERTIES FIXTURES_SETUP demo_samples)
 set_tests_properties(demo_samples_removed PROPERTIES FIXTURES_CLEANUP demo_samples)
 gtest_discover_tests(pellix_e2e DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
   TEST_FILTER "DemoFolder.*"
-  PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED demo_samples)
+  PROPERTIES FIXTURES_REQUIRED demo_samples)
 
 include(cmake/test-programs.cmake)

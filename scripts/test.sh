@@ -16,5 +16,5 @@ build_windows
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets)"
 ctest --test-dir build/native --output-on-failure -j "$jobs"
 
-echo "== Windows tests under Wine"
-bash scripts/wine-session.sh build/win -- ctest --test-dir build/win --output-on-failure
+echo "== Windows tests under Wine, in $jobs sessions at once"
+bash scripts/wine-pool.sh build/win "$jobs" -- ctest --test-dir build/win --output-on-failure -j "$jobs"

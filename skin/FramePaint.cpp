@@ -144,9 +144,13 @@ void TWinSkinForm::PaintFrame(HDC dc) {
                 FrameWidth = r.right - r.left;
                 FrameHeight = r.bottom - r.top;
                 const TFrameRects parts = FrameRects(Metrics(), FrameWidth, FrameHeight);
-                // The frame never paints into the client area.
+                // The frame never paints into the client area, but for the
+                // inactive caption's gap strip, which lies over its top rows.
+                RECT client = parts.Client;
+                const RECT gap = InactiveGap(FrameActive);
+                if (!IsRectEmpty(&gap)) client.top = std::max(client.top, gap.bottom);
                 ClipGuard clip(dc);
-                ExcludeClipRect(dc, parts.Client.left, parts.Client.top, parts.Client.right, parts.Client.bottom);
+                ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
                 OffscreenBuffer buffer(dc, RECT{0, 0, FrameWidth, FrameHeight});
                 HDC b = buffer.Dc();
                 DrawBorder(1, parts.LeftBorder, b);
@@ -179,10 +183,14 @@ void TWinSkinForm::PaintCaption(HDC dc) {
         DrawSysButtons(caption);
         BitBlt(dc, 0, 0, w, t, CaptionBitmap.Canvas()->Handle(), 0, 0, SRCCOPY);
     }
-    const RECT gap = InactiveGapRect(Metrics(), w, FrameActive,
-                                     GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXFRAME));
+    const RECT gap = InactiveGap(FrameActive);
     if (!IsRectEmpty(&gap)) FillRect(dc, &gap, SkinData->FaceBrush.get());
     SetBkMode(dc, OPAQUE);
+}
+
+RECT TWinSkinForm::InactiveGap(bool active) const {
+    return InactiveGapRect(Metrics(), FrameWidth, active,
+                           GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXFRAME));
 }
 
 void TWinSkinForm::DrawCaptionText(TCanvas& canvas, const RECT& c) {
@@ -366,7 +374,14 @@ void TWinSkinForm::WmNcActivate(TMessage& m) {
     TMessage quiet{m.Msg, m.WParam, static_cast<LPARAM>(-1), 0};
     CallOldFrameProc(quiet);
     m.Result = quiet.Result;
-    if (!MdiChildNotNormal()) PaintFrame(nullptr);
+    if (MdiChildNotNormal()) return;
+    PaintFrame(nullptr);
+    // The inactive strip lay over the client's top rows: they are the client's again.
+    RECT strip = InactiveGap(false);
+    if (FrameActive && !IsRectEmpty(&strip)) {
+        OffsetRect(&strip, -LeftBorderWidth, -(CaptionHeight + MenuBarHeight));
+        InvalidateRect(Window, &strip, TRUE);
+    }
 }
 
 void TWinSkinForm::WmSize(TMessage& m) {

@@ -373,10 +373,13 @@ void DrawTransparentBitmap(HDC dc, const RECT& rect, const TBitmap& bitmap, TCol
             MaskBlt(dc, rect.left, rect.top, w, h, from, 0, 0, mask.Handle(), 0, 0, MAKEROP4(0x00AA0029, SRCCOPY));
             return;
         }
+        // Both contexts before the first blit: one that cannot be made later
+        // would leave the target inverted.
+        HDC maskDc = mask.Canvas()->Handle();
         const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
         const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
         BitBlt(dc, rect.left, rect.top, w, h, from, 0, 0, SRCINVERT);
-        BitBlt(dc, rect.left, rect.top, w, h, mask.Canvas()->Handle(), 0, 0, SRCAND);
+        BitBlt(dc, rect.left, rect.top, w, h, maskDc, 0, 0, SRCAND);
         BitBlt(dc, rect.left, rect.top, w, h, from, 0, 0, SRCINVERT);
         SetBkColor(dc, oldBack);
         SetTextColor(dc, oldText);

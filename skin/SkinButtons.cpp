@@ -356,7 +356,7 @@ bool TSkinSpeedButton::BeforeMessage(TMessage& message) {
     case WM_PAINT: {
         if (!HasButtonImage() || GraphicControl == nullptr) return true;
         TCanvas canvas(reinterpret_cast<HDC>(message.WParam));
-        DrawSpeedButton(canvas, RECT{0, 0, GraphicControl->Width(), GraphicControl->Height()});
+        DrawSpeedButtonContained(canvas);
         message.Result = 1;
         return false;
     }
@@ -408,11 +408,16 @@ void TSkinSpeedButton::PaintControl(HDC dc) {
     if (GraphicControl == nullptr) return;
     GraphicControlDc place(*GraphicControl);
     if (place.Get() == nullptr) return;
+    TCanvas canvas(place.Get());
+    DrawSpeedButtonContained(canvas);
+}
+
+void TSkinSpeedButton::DrawSpeedButtonContained(TCanvas& canvas) {
     try {
-        TCanvas canvas(place.Get());
         DrawSpeedButton(canvas, RECT{0, 0, GraphicControl->Width(), GraphicControl->Height()});
     } catch (...) {
-        // As every skin's own repaint: a failed drawing leaves the button as it was.
+        // As every skin's own painting: a failed drawing leaves the button as
+        // it was, and the parent's paint, which has no guard, goes on.
     }
 }
 
@@ -443,7 +448,8 @@ void TSkinSpeedButton::DrawSpeedButton(TCanvas& canvas, const RECT& rect) {
                                                        properties->Spacing, true);
         DrawGlyph(workCanvas, layout.GlyphPos, properties->NumGlyphs, SpeedButtonGlyph(frame, glyphs),
                   *properties->Glyph());
-        workCanvas.Font()->SetColor(TextColour(frame));
+        // A down button shows pressed when disabled, but its caption is greyed all the same.
+        workCanvas.Font()->SetColor(TextColour(Enabled ? frame : TButtonFrame::Disabled));
         HDC workDc = workCanvas.Handle();
         SetBkMode(workDc, TRANSPARENT);
         RECT textRect = layout.TextRect;

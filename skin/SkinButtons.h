@@ -101,6 +101,8 @@ public:
     void PaintControl(HDC dc) override;
     // The whole speed button on canvas at rect.
     void DrawSpeedButton(TCanvas& canvas, const RECT& rect);
+    // DrawSpeedButton over the whole button; an error while drawing stays here.
+    void DrawSpeedButtonContained(TCanvas& canvas);
 
 private:
     void GiveWindowProcBack();

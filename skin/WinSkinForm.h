@@ -218,6 +218,8 @@ private:
     void WmCommand(TMessage& m);
     void WmSysCommand(TMessage& m);
     void PaintCaption(HDC dc);
+    // The inactive caption's gap strip at the last painted size (window coordinates).
+    RECT InactiveGap(bool active) const;
     void DrawCaptionText(TCanvas& canvas, const RECT& caption);
     void DrawBorder(int index, const RECT& rect, HDC dc);
     std::unique_ptr<TBitmap> BorderPicture(int index, int width, int height) const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -455,15 +456,66 @@ TEST_F(MainWindow, MenuHoldsEveryCommandWithItsShortcut) {
                                         "&E-mail Author for Help", "", "&About"}));
 }
 
+// Handles this thread's messages until the program is told to end (a quit
+// message comes); false when it is not within the time.
+bool PumpUntilQuit() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return true;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// The main window made as the program makes it, the application's main form,
+// closed by its Close button and by File > Exit: the settings are written
+// and the program is told to end (which a test process cannot undo: the
+// application stays terminated for the rest of it).
 TEST_F(MainWindow, CloseButtonAndExitCommandCloseTheWindowAndSaveTheSettings) {
-    Start();
-    auto* button = dynamic_cast<TButton*>(form->FindComponent("ButtonClose"));
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->Caption(), "&Close");
-    SendMessageA(button->Handle(), BM_CLICK, 0, 0);
-    test::PumpMessages();
-    EXPECT_FALSE(IsWindowVisible(form->Handle()));
-    EXPECT_EQ(test::StoredSetting("Options\\Windows", "WindowState"), "Normal");
+    ASSERT_EQ(Application->MainForm(), nullptr) << "another test left a main form";
+    struct Way {
+        const char* name;
+        void (*close)(TThumbnailsForm& form);
+    } ways[] = {
+        {"the Close button",
+         [](TThumbnailsForm& main) {
+             auto* button = dynamic_cast<TButton*>(main.FindComponent("ButtonClose"));
+             ASSERT_NE(button, nullptr);
+             EXPECT_EQ(button->Caption(), "&Close");
+             SendMessageA(button->Handle(), BM_CLICK, 0, 0);
+         }},
+        {"File > Exit",
+         [](TThumbnailsForm& main) {
+             auto* item = dynamic_cast<TMenuItem*>(main.FindComponent("Exit1"));
+             ASSERT_NE(item, nullptr);
+             EXPECT_EQ(item->Caption(), "E&xit");
+             // As the menu reports the choice.
+             SendMessageA(main.Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        DeleteSettings();
+        ShutdownSkinEngine();
+        SetCurrentDirectoryA(folder.c_str());
+        form.reset(Application->CreateForm<TThumbnailsForm>());
+        form->Show();
+        test::PumpMessages();
+        ASSERT_EQ(Application->MainForm(), form.get());
+        // Whatever the start wrote, closing writes it again.
+        DeleteSettings();
+        ASSERT_EQ(test::StoredSetting("Options\\Windows", "WindowState"), "<missing>");
+        way.close(*form);
+        EXPECT_TRUE(PumpUntilQuit()) << "the program goes on";
+        EXPECT_EQ(test::StoredSetting("Options\\Windows", "WindowState"), "Normal");
+        form.reset();
+        test::PumpMessages();
+    }
 }
 
 TEST(StoredPath, RoundTripsThroughTheDriveToken) {

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "skin/WinSkinMenu.h"
 #include "tests/harness/ModalDriver.h"
+#include "tests/harness/MouseSeen.h"
 #include "tests/harness/PostedMessages.h"
 #include "tests/skin/FrameFixture.h"
 
@@ -106,14 +108,24 @@ TEST_F(CaptionButtons, PressOnCloseMovedOntoMinimiseMinimisesOnRelease) {
 }
 
 TEST_F(CaptionButtons, APressInTheClientDraggedOntoCloseDoesNotClose) {
-    HWND h = ShowPlainWindow(WS_OVERLAPPEDWINDOW, RECT{100, 100, 420, 300});
-    MoveMouse(OnScreen(h, POINT{100, 100}));
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MoveMouse(OnScreen(h, Middle(PlaceOf(TElement::CloseButton, Width(h)))));
-    MouseButton(MOUSEEVENTF_LEFTUP);
-    Sleep(100);
-    PumpMessages();
-    EXPECT_TRUE(IsWindow(h));
+    // The same release on the close button ends a window when the press was
+    // there too; only the press in the client area makes the difference.
+    for (const bool pressOnClose : {true, false}) {
+        SCOPED_TRACE(pressOnClose ? "pressed on close" : "pressed in the client area");
+        HWND h = ShowPlainWindow(WS_OVERLAPPEDWINDOW, RECT{100, 100, 420, 300});
+        const POINT close = OnScreen(h, Middle(PlaceOf(TElement::CloseButton, Width(h))));
+        MouseSeen seen;
+        ASSERT_TRUE(seen.Installed());
+        MoveMouse(pressOnClose ? close : OnScreen(h, POINT{100, 100}));
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MoveMouse(close);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(PumpUntil([&] { return seen.LeftUps() > 0; })) << "the release never came";
+        // What the release set off: a posted close command, then the close itself.
+        PumpMessages();
+        PumpMessages();
+        EXPECT_EQ(IsWindow(h) == FALSE, pressOnClose);
+    }
 }
 
 TEST_F(CaptionButtons, TheFrameTimerReturnsAHotButtonToNormal) {
@@ -177,6 +189,29 @@ TEST_F(CaptionButtons, ADoubleClickOnTheCaptionMaximisesAndRestores) {
     EXPECT_TRUE(PumpUntil([h] { return !IsZoomed(h); }));
 }
 
+// A press at grip, a move by (dx, dy) and the release, queued at once as a
+// modal loop would take them; over once the release has been taken.
+void PressDragAndRelease(POINT grip, MouseSeen& seen, int dx = 40, int dy = 30) {
+    MoveMouse(grip);
+    const int ups = seen.LeftUps();
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseMove(POINT{grip.x + dx, grip.y + dy});
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([&] { return seen.LeftUps() > ups; })) << "the release never came";
+    PumpMessages();
+}
+
+TEST_F(CaptionButtons, ARestoredWindowIsDraggedByItsCaptionWhereTheMaximisedOneIsNot) {
+    // The input the maximised window must ignore, given to a restored one.
+    HWND h = ShowPlainWindow(WS_OVERLAPPEDWINDOW, RECT{100, 100, 420, 300}, "Restored");
+    const RECT before = WindowRect(h);
+    MouseSeen seen;
+    ASSERT_TRUE(seen.Installed());
+    PressDragAndRelease(OnScreen(h, POINT{L + 10, T - 1}), seen);
+    EXPECT_EQ(WindowRect(h).left, before.left + 40);
+    EXPECT_EQ(WindowRect(h).top, before.top + 30);
+}
+
 TEST_F(CaptionButtons, AMaximisedWindowIsNotDraggedByItsCaptionNorOpensItsMenu) {
     for (const bool withMenu : {false, true}) {
         HMENU menu = nullptr;
@@ -198,20 +233,25 @@ TEST_F(CaptionButtons, AMaximisedWindowIsNotDraggedByItsCaptionNorOpensItsMenu) 
             EndMenu();
             return true;
         });
+        MouseSeen seen;
+        ASSERT_TRUE(seen.Installed());
         // The caption's last row, left of the text: where the platform draws
         // its own menu bar's first item.
-        const POINT grip = OnScreen(h, POINT{L + 10, T - 1});
-        MoveMouse(grip);
-        // All of it queued before anything is handled, as a modal loop would take it.
-        SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-        SendMouseMove(POINT{grip.x + 40, grip.y + 30});
-        SendMouseButton(MOUSEEVENTF_LEFTUP);
-        Sleep(300);
-        PumpMessages();
+        PressDragAndRelease(OnScreen(h, POINT{L + 10, T - 1}), seen);
         EXPECT_TRUE(IsZoomed(h)) << "menu " << withMenu;
         EXPECT_EQ(WindowRect(h).left, before.left) << "menu " << withMenu;
         EXPECT_EQ(WindowRect(h).top, before.top) << "menu " << withMenu;
         EXPECT_FALSE(menuOpened) << "menu " << withMenu;
+        if (withMenu) {
+            // A press on the drawn bar's first item does open its menu.
+            const TWinSkinForm* frame = FrameOf(h);
+            ASSERT_NE(frame, nullptr);
+            ASSERT_NE(frame->SkinMenu, nullptr);
+            const RECT item = frame->SkinMenu->MenuButtons.at(0)->Bounds;
+            PressDragAndRelease(OnScreen(h, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}), seen, 0,
+                                0);
+            EXPECT_TRUE(PumpUntil([&] { return menuOpened; })) << "the drawn bar's menu never opened";
+        }
         DestroyWindow(h);
     }
 }

@@ -247,6 +247,86 @@ TEST_F(FramePaint, APlainWindowAndItsStaticTextStandOnTheSkinsFace) {
     DestroyWindow(label);
 }
 
+// A window whose client area is painted in a colour of its own, so that the
+// frame's face-coloured strip over it can be told from it.
+constexpr COLORREF kClientPaint = RGB(30, 160, 90);
+
+LRESULT CALLBACK OwnColourProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(kClientPaint);
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+const char* OwnColourClass() {
+    static const char* name = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = OwnColourProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.lpszClassName = "PellixOwnColourTest";
+        RegisterClassA(&wc);
+        return wc.lpszClassName;
+    }();
+    return name;
+}
+
+// The caption image cut to `height` rows per frame (both frames kept).
+void ShortenCaption(TBitmap& image, int height) {
+    const int full = image.Height() / 2;
+    TBitmap shorter;
+    shorter.SetPixelFormat(TPixelFormat::pf32bit);
+    shorter.SetSize(image.Width(), 2 * height);
+    image.DrawPart(shorter.Canvas()->Handle(), RECT{0, 0, image.Width(), height}, RECT{0, 0, image.Width(), height});
+    image.DrawPart(shorter.Canvas()->Handle(), RECT{0, height, image.Width(), 2 * height},
+                   RECT{0, full, image.Width(), full + height});
+    image.Assign(&shorter);
+}
+
+// Nothing left to paint in the window, frame included.
+bool Painted(HWND h) { return GetUpdateRect(h, nullptr, FALSE) == FALSE; }
+
+TEST_F(FramePaint, AnInactiveWindowWithAShortCaptionShowsTheFaceStripBelowIt) {
+    // Where the platform's own caption would end; the skin's caption stops 3 rows above.
+    const int platformBottom = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXFRAME);
+    const int t = platformBottom - 3;
+    ASSERT_GT(t, 2);
+    ShortenCaption(skin->TopBorder.Image, t);
+    HWND h = ShowWindowOfClass(OwnColourClass(), WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300}, "Short caption");
+    ASSERT_EQ(FrameOf(h)->CaptionHeight, t);
+    ASSERT_EQ(FrameOf(h)->MenuBarHeight, 0);
+    const int w = WindowRect(h).right - WindowRect(h).left;
+    const uint32_t face = ts::Colours().ButtonFace;
+    const RECT strip{L, t, w - R, platformBottom};
+    const int stripPixels = (strip.right - strip.left) * (strip.bottom - strip.top);
+    const RECT below{L, platformBottom, w - R, platformBottom + 3};
+    // What the first show left in the client area is not this test's matter.
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    struct Step {
+        const char* what;
+        bool active;
+    } steps[] = {{"active", true}, {"inactive", false}, {"active again", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.active) SetForegroundWindow(h);
+        else Deactivate();
+        ASSERT_TRUE(PumpUntil([&] { return FrameOf(h)->FrameActive == step.active && Painted(h); }));
+        const PixelShot shot = PixelShot::OfWindow(h);
+        const uint32_t client = kClientPaint;
+        EXPECT_EQ(shot.Count(strip, face), step.active ? 0 : stripPixels) << "the strip";
+        EXPECT_EQ(shot.Count(strip, client), step.active ? stripPixels : 0) << "the client's own rows";
+        EXPECT_EQ(shot.Count(below, client), (below.right - below.left) * 3) << "the client below the strip";
+    }
+}
+
 TEST_F(FramePaint, SystemCommandsOfTheSkinnedMenuAndTheAltKeyAreTakenCareOf) {
     HMENU menu = CreateMenu();
     AppendMenuA(menu, MF_STRING, 100, "&File");

@@ -12,6 +12,7 @@
 #include "framework/FormLoader.h"
 #include "framework/StdCtrls.h"
 #include "skin/WindowsVersion.h"
+#include "tests/harness/BlitCounter.h"
 
 namespace pellix {
 namespace {
@@ -125,18 +126,35 @@ const TPixelFormat kFormats[] = {TPixelFormat::pf24bit, TPixelFormat::pf32bit};
 
 const char* FormatName(TPixelFormat format) { return format == TPixelFormat::pf24bit ? "24 bit" : "32 bit"; }
 
+// The process's GDI objects all taken but `spare`, for the scope's life.
+class GdiObjectsTaken {
+public:
+    explicit GdiObjectsTaken(size_t spare) {
+        while (made_.size() < 200000) {
+            HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+            if (brush == nullptr) break;
+            made_.push_back(brush);
+        }
+        for (size_t i = 0; i < spare && !made_.empty(); ++i) {
+            DeleteObject(made_.back());
+            made_.pop_back();
+        }
+    }
+    ~GdiObjectsTaken() {
+        for (HBRUSH brush : made_) DeleteObject(brush);
+    }
+    // How many it holds.
+    size_t Count() const { return made_.size(); }
+    GdiObjectsTaken(const GdiObjectsTaken&) = delete;
+    GdiObjectsTaken& operator=(const GdiObjectsTaken&) = delete;
+
+private:
+    std::vector<HBRUSH> made_;
+};
+
 // How many more GDI objects the process can make now. GetGuiResources reports
 // 0 under Wine, so the handle table is filled and emptied again.
-size_t GdiObjectsLeft() {
-    std::vector<HBRUSH> made;
-    while (made.size() < 200000) {
-        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-        if (brush == nullptr) break;
-        made.push_back(brush);
-    }
-    for (HBRUSH brush : made) DeleteObject(brush);
-    return made.size();
-}
+size_t GdiObjectsLeft() { return GdiObjectsTaken(0).Count(); }
 
 // ------------------------------------------------------------ nine parts
 
@@ -347,6 +365,46 @@ TEST(DrawTransparentBitmap, BothFamiliesCopyEveryPixelButTheKeyColour) {
     }
 }
 
+// With too few GDI objects left at any step of the drawing, the target is
+// either drawn whole or left as it was: never inverted, never half done. The
+// other family's path, three blits of our own; the NT family's one MaskBlt is
+// the system's (under Wine it is not whole either when objects run out).
+TEST(DrawTransparentBitmap, AFailureAtAnyStepLeavesTheTargetWholeOrAsItWas) {
+    const auto source = [](int x, int y) -> Rgb {
+        return (x + y) % 2 == 0 ? kKey : Rgb{static_cast<uint8_t>(x * 30), 200, static_cast<uint8_t>(y * 40)};
+    };
+    const auto drawn = [&](int x, int y) {
+        if (x >= 4 || y >= 3) return Background(x, y);
+        const Rgb c = source(x, y);
+        return c == kKey ? Background(x, y) : c;
+    };
+    TBitmap bitmap;
+    Paint(bitmap, TPixelFormat::pf24bit, 4, 3, source);
+    {
+        VersionScope scope(k95Version);
+        bool whole = false;
+        int failures = 0;
+        // One more spare object each round, until the drawing needs no more.
+        for (size_t spare = 0; spare < 64 && !whole; ++spare) {
+            SCOPED_TRACE(std::to_string(spare) + " spare");
+            TBitmap target;
+            Target(target, 6, 5);
+            HDC dc = target.Canvas()->Handle();
+            {
+                GdiObjectsTaken taken(spare);
+                DrawTransparentBitmap(dc, {0, 0, 4, 3}, bitmap, KeyColour);
+            }
+            whole = Shows(target, 6, 5, drawn);
+            if (!whole) {
+                ++failures;
+                EXPECT_TRUE(Shows(target, 6, 5, Background)) << "neither drawn whole nor as it was";
+            }
+        }
+        EXPECT_TRUE(whole) << "never drawn";
+        EXPECT_GT(failures, 0) << "no round ran short of objects";
+    }
+}
+
 // -------------------------------------------------------------- bands
 
 struct BandCase {
@@ -422,10 +480,20 @@ TEST(TileImage, OnePixelTileFillsALargeArea) {
     Strip(image, TPixelFormat::pf32bit, "ABC", "abc", 1, false, 0);
     TBitmap target;
     Target(target, 700, 500);
-    TileImage(*target.Canvas(), {3, 2, 690, 497}, image, {2, 1, 3, 2});
+    int blits = 0;
+    {
+        test::BlitCounter counter;
+        ASSERT_TRUE(counter.Complete());
+        TileImage(*target.Canvas(), {3, 2, 690, 497}, image, {2, 1, 3, 2});
+        blits = counter.Count();
+    }
     EXPECT_TRUE(Shows(target, 700, 500, [&](int x, int y) {
         return x >= 3 && x < 690 && y >= 2 && y < 497 ? Cell('C', 'b', 1) : Background(x, y);
     }));
+    // 687 x 495 pixels: a few copies, growing with the logarithm of the sides,
+    // never one per tile.
+    EXPECT_GT(blits, 0);
+    EXPECT_LE(blits, 2 * (10 + 9)) << "blits for 340 065 one-pixel tiles";
 }
 
 // -------------------------------------------------------- degenerate input

@@ -280,11 +280,23 @@ TEST_F(ControlSkinFixture, AFrameworkButtonLeftByTheMouseIsNoLongerHot) {
     EXPECT_EQ(Hex(TWindowPicture(button->Handle()).At(1, kHeight / 2)), Hex(LeftEdge(TButtonFrame::Normal)));
 }
 
+// A framework button whose text is its own, not its window's: the window's
+// text stays empty.
+class TTextOfItsOwn : public TButton {
+public:
+    using TButton::TButton;
+
+protected:
+    std::string GetText() const override { return "Kept"; }
+};
+
 TEST_F(ControlSkinFixture, AnEmptyWindowTextShowsTheFrameworkControlsText) {
-    auto* button = Make<TButton>(20, 20, kWidth, kHeight, "Kept");
+    auto* button = Make<TTextOfItsOwn>(20, 20, kWidth, kHeight);
+    ASSERT_EQ(GetWindowTextLengthA(button->Handle()), 0);
+    ASSERT_EQ(button->Text(), "Kept");
     auto* buttonSkin = NewSkin<TSkinButton>();
     buttonSkin->AttachControl(button, skin.get(), false, &host->ControlCanvas);
-    PumpMessages();
+    Repaint(button->Handle());
     EXPECT_EQ(buttonSkin->Text, "Kept");
     const TWindowPicture picture(button->Handle());
     const RECT text = CentredTextRect(button->Handle(), RECT{0, 0, kWidth, kHeight}, "Kept");
@@ -457,7 +469,9 @@ protected:
         GetWindowRect(form->Handle(), &r);
         return POINT{p.x - r.left, p.y - r.top};
     }
-    void Expect(TButtonFrame frame, int glyph, const std::string& what) {
+    // The frame, the glyph, and the caption in its colour: the frame's own,
+    // unless the caption is greyed.
+    void Expect(TButtonFrame frame, int glyph, const std::string& what, bool greyed = false) {
         SCOPED_TRACE(what);
         const TWindowPicture picture = Shot();
         const POINT o = Origin();
@@ -473,7 +487,8 @@ protected:
         EXPECT_EQ(Hex(picture.At(o.x + layout.GlyphPos.x + 5, o.y + layout.GlyphPos.y + 5)), Hex(GlyphColour(glyph)));
         RECT text = layout.TextRect;
         OffsetRect(&text, o.x, o.y);
-        EXPECT_GT(picture.Count(TextColourOf(frame), text), 5);
+        const COLORREF caption = TextColourOf(greyed ? TButtonFrame::Disabled : frame);
+        EXPECT_GT(picture.Count(caption, text), 5) << "the caption in " << Hex(caption);
     }
     POINT Middle() const { return POINT{speed->Left() + 45, speed->Top() + 16}; }
 
@@ -506,10 +521,33 @@ TEST_F(SpeedButtonTest, TheMouseOverAndPressingShowInFrameAndGlyph) {
     ASSERT_TRUE(PumpUntil([&] { return !speedSkin->MouseState.Hot; }, std::chrono::seconds(3)));
     speed->SetEnabled(false);
     Repaint(form->Handle());
-    Expect(TButtonFrame::Pressed, 3, "down and disabled");
+    Expect(TButtonFrame::Pressed, 3, "down and disabled: pressed, with a greyed caption", true);
     speed->SetDown(false);
     Repaint(form->Handle());
-    Expect(TButtonFrame::Disabled, 2, "up and disabled");
+    Expect(TButtonFrame::Disabled, 2, "up and disabled", true);
+}
+
+// A speed button too large for any picture makes its drawing fail inside the
+// parent's paint, which paints its other windowless controls after it.
+TEST_F(SpeedButtonTest, ADrawingErrorStaysInsideTheSpeedButtonsSkin) {
+    // Made first, so the parent paints it first; shown once the other is up.
+    auto* huge = Make<TSpeedButton>(0, 0, 100000, 100000, "Huge");
+    huge->Hide();
+    auto* hugeSkin = NewSkin<TSkinSpeedButton>();
+    hugeSkin->AttachBitButton(huge, skin.get(), &host->ControlCanvas);
+    MakeSpeed();
+    std::vector<std::string> errors;
+    auto showException = Application->OnShowException;
+    Application->OnShowException = [&](const std::string& text) { errors.push_back(text); };
+    huge->Show();
+    Repaint(form->Handle());
+    Application->OnShowException = showException;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const POINT o = Origin();
+    EXPECT_EQ(Hex(Shot().At(o.x + 1, o.y + 16)), Hex(LeftEdge(TButtonFrame::Normal)))
+        << "the parent's paint went on to the next speed button";
+    EXPECT_TRUE(PumpUntil([&] { return GetUpdateRect(form->Handle(), nullptr, FALSE) == FALSE; }))
+        << "the paint ended";
 }
 
 TEST_F(SpeedButtonTest, ASingleGlyphServesEveryState) {

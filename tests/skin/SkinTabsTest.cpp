@@ -245,17 +245,33 @@ TEST_F(HeaderSkinTest, ItemsShowTheirFrameTextWhereAlignedAndTheFillerTheRest) {
 
 TEST_F(HeaderSkinTest, NarrowerThanItsColumnsShowsNoFillerAndEmptyItemsNoFrame) {
     AddItem("Wide", 300, HDF_LEFT);
-    AddItem("", 0, HDF_LEFT);  // a column of no width
     AddItem("Wider", 300, HDF_LEFT);
+    AddItem("", 0, HDF_LEFT);  // a column of no width
+    // Shown between the two, but drawn after both: a frame of its own would show.
+    int order[] = {0, 2, 1};
+    ASSERT_TRUE(SendMessageA(header, HDM_SETORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
     Skin();
     const TWindowPixels pixels(header);
+    const RECT wide = ItemRect(0), empty = ItemRect(2), wider = ItemRect(1);
+    ASSERT_EQ(empty.left, wide.right);
+    ASSERT_EQ(empty.right, empty.left) << "no width";
+    ASSERT_EQ(wider.left, wide.right);
     // The second wide item reaches past the window: its own frame, cut off.
-    const RECT r = ItemRect(2);
-    ASSERT_GT(r.right, pixels.Width());
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    const int x = pixels.Width() - 1 - r.left;
+    ASSERT_GT(wider.right, pixels.Width());
+    const int h = wider.bottom - wider.top;
+    // The top and bottom rows, which no text reaches, are the two items'
+    // frames and nothing else.
+    int wrong = 0;
+    for (int y : {0, h - 1})
+        for (int x = 0; x < pixels.Width(); ++x) {
+            const RECT& item = x < wide.right ? wide : wider;
+            const int w = item.right - item.left;
+            wrong += !(pixels.At(x, y) == NinePart(TElement::Headerbar, 1, w, h, x - item.left, y));
+        }
+    EXPECT_EQ(wrong, 0);
+    const int w = wider.right - wider.left;
+    const int x = pixels.Width() - 1 - wider.left;
     EXPECT_EQ(pixels.At(pixels.Width() - 1, h / 2), NinePart(TElement::Headerbar, 1, w, h, x, h / 2));
-    EXPECT_EQ(pixels.At(pixels.Width() - 1, 0), NinePart(TElement::Headerbar, 1, w, h, x, 0));
 }
 
 TEST_F(HeaderSkinTest, EraseIsKeptWhileTheSkinPaintsAndPassedWithoutHeaderbar) {

@@ -365,16 +365,19 @@ TEST_F(SkinnedMenus, BarMenusAreWalkedWithTheArrowKeysAndTheMouse) {
 
 TEST_F(SkinnedMenus, AClickOnTheOpenItemClosesItsDropDown) {
     TForm& form = ShowMenuForm();
+    bool opened = false, clickedAgain = false;
     int reopened = 0;
     MenuScript script({
         {"File open", [&] { return PopupShowing(file->Handle()) != nullptr; },
          [&] {
+             opened = true;
              // Down and up on the item's button, as the user clicks it.
              INPUT in[2]{};
              in[0].type = in[1].type = INPUT_MOUSE;
              in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
              in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
              SendInput(2, in, sizeof(INPUT));
+             clickedAgain = true;
          }},
         {"File open again", [&] { return PopupShowing(file->Handle()) != nullptr && ++reopened > 0; },
          [] { Tap(VK_ESCAPE); }},
@@ -383,11 +386,16 @@ TEST_F(SkinnedMenus, AClickOnTheOpenItemClosesItsDropDown) {
     {
         LoopWatchdog watchdog(form.Handle());
         MouseClicks(1);
-        PumpUntil([&] { return !BarMenuOpen() && OpenPopups().empty() && script.Failed().find("again") != std::string::npos; },
-                  1500ms);
+        // Over once the second click has been handled, whatever it did: no
+        // menu loop runs and no input is left.
+        EXPECT_TRUE(PumpUntil([&] {
+            return clickedAgain && !BarMenuOpen() && !Frame().TrackingMenu && OpenPopups().empty() &&
+                   HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+        }));
         PumpMessages();
         EXPECT_FALSE(watchdog.Fired());
     }
+    EXPECT_TRUE(opened) << "the first click opened nothing";
     EXPECT_EQ(reopened, 0) << "the drop-down opened again";
     EXPECT_TRUE(OpenPopups().empty());
     EXPECT_FALSE(BarMenuOpen());
@@ -457,13 +465,39 @@ TEST_F(SkinnedMenus, ADisabledItemPostsItsCommandButOpensNothing) {
         if (m.Msg == WM_COMMAND) commands.push_back(m.WParam);
         old(m);
     };
-    bool opened = false;
-    MenuScript watch({{"a drop-down", [&] { return opened = !OpenPopups().empty(); }, [] { Tap(VK_ESCAPE); }}});
+    // The watch sees a drop-down that opens, and the hook in place while it is open:
+    // the enabled File shows both.
+    bool opened = false, hooked = false;
+    {
+        MenuScript watch({{"File's drop-down",
+                           [&] {
+                               opened = !OpenPopups().empty();
+                               hooked = BarMenuOpen();
+                               return opened;
+                           },
+                           [] { Tap(VK_ESCAPE); }}});
+        EXPECT_TRUE(Bar().TrackMenuBtn(Button(0)));
+    }
+    EXPECT_TRUE(opened && hooked) << "opened " << opened << ", hooked " << hooked;
+    PumpMessages();
+    commands.clear();
+
+    // The disabled item: tracked with the hook put in place and taken down again
+    // (the hook takes the cursor position when it is put in place), nothing opened.
+    opened = hooked = false;
+    MenuScript again({{"a drop-down", [&] { return opened = !OpenPopups().empty(); }, [] { Tap(VK_ESCAPE); }}});
+    MenuTracking.LastMousePos = POINT{-12345, -12345};
+    POINT cursor{};
+    GetCursorPos(&cursor);
     EXPECT_TRUE(Bar().TrackMenuBtn(Button(1)));
+    EXPECT_EQ(MenuTracking.LastMousePos.x, cursor.x) << "the hook was never put in place";
+    EXPECT_EQ(MenuTracking.LastMousePos.y, cursor.y);
+    EXPECT_FALSE(BarMenuOpen()) << "and is taken down";
+    EXPECT_FALSE(Frame().TrackingMenu);
+    EXPECT_EQ(MenuTracking.TrackingIndex, -1);
     PumpMessages();
     EXPECT_FALSE(opened);
     EXPECT_EQ(commands, (std::vector<WPARAM>{options->Command()}));
-    EXPECT_FALSE(BarMenuOpen());
     form.WindowProc = old;
 }
 
