@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -56,7 +55,7 @@ protected:
         ASSERT_NE(main, nullptr) << "no main window";
         thread = GetWindowThreadProcessId(main, nullptr);
         SetForegroundWindow(main);
-        ASSERT_TRUE(WaitUntil([&] { return Framed(); }, 15000)) << "the main window was not skinned";
+        ASSERT_TRUE(WaitUntil([&] { return Framed(main); }, 15000)) << "the main window was not skinned";
         for (const Child& c : Children(main))
             if (c.cls == "TListBox" && SendMessageA(c.hwnd, LB_GETCOUNT, 0, 0) == kPictures) list = c.hwnd;
         ASSERT_NE(list, nullptr) << "no list of the " << kPictures << " pictures";
@@ -66,19 +65,13 @@ protected:
     void TearDown() override {
         SendMouseButton(MOUSEEVENTF_LEFTUP);
         if (program != nullptr) {
-            PostMessageA(main, WM_CLOSE, 0, 0);
-            DWORD code = 0;
-            EXPECT_TRUE(program->WaitForExit(15000, code));
+            EXPECT_TRUE(program->Close(main));
             program.reset();
         }
         DeleteSettings();
         fs::remove_all(folder);
     }
 
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
     bool Answers() const {
         DWORD_PTR answer = 0;
         return SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 10000, &answer) != 0;
@@ -203,7 +196,7 @@ TEST_F(ImagesList, DownArrowHeldAtTheEndOfTheListKeepsItThere) {
     EXPECT_TRUE(WaitUntil([&] { return DownArrowPixel() == ArrowColour(13); })) << "the arrow normal again";
     EXPECT_EQ(Top(), last);
     EXPECT_EQ(ThumbRows(1).second, bar.bottom - s - 1);
-    EXPECT_TRUE(Framed());
+    EXPECT_TRUE(Framed(main));
 }
 
 // "&Unskin" chosen from the keyboard and the down arrow pressed at once after
@@ -244,7 +237,7 @@ TEST_F(ImagesList, UnskinWithTheDownArrowHeldLeavesTheProgramRunning) {
     ASSERT_EQ(sent, inputs.size());
 
     // Held until skinning is off.
-    const bool off = WaitUntil([&] { return !Running() || !Framed(); }, 15000);
+    const bool off = WaitUntil([&] { return !Running() || !Framed(main); }, 15000);
     const bool tracked = CaptureOf(thread) == list;
     const int heldTop = Top();
     SendMouseButton(MOUSEEVENTF_LEFTUP);
@@ -255,7 +248,7 @@ TEST_F(ImagesList, UnskinWithTheDownArrowHeldLeavesTheProgramRunning) {
     ASSERT_TRUE(Running()) << "the program ended with code " << exitCode;
     EXPECT_TRUE(Answers()) << "the program does not answer";
     EXPECT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; }));
-    EXPECT_FALSE(Framed());
+    EXPECT_FALSE(Framed(main));
     EXPECT_NE(GetMenu(main), nullptr) << "the menu back on the window";
     EXPECT_GE(Top(), heldTop);
 }

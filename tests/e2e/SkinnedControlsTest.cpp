@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -66,24 +65,18 @@ protected:
         main = program->WaitForWindow(kCaption);
         ASSERT_NE(main, nullptr) << "no main window";
         SetForegroundWindow(main);
-        ASSERT_TRUE(WaitUntil([&] { return Framed(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Framed(main); }));
         Settle();
     }
     void TearDown() override {
         if (program != nullptr) {
-            PostMessageA(main, WM_CLOSE, 0, 0);
-            DWORD code = 0;
-            EXPECT_TRUE(program->WaitForExit(15000, code));
+            EXPECT_TRUE(program->Close(main));
             program.reset();
         }
         DeleteSettings();
         fs::remove_all(folder);
     }
 
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
     // Past the engine's action delay, everything painted.
     void Settle() const {
         Sleep(500);
@@ -177,7 +170,7 @@ TEST_F(SkinnedControls, ControlsShowTheSkinAndTheirOwnLookAfterUnskinAndTheSkinA
     }
 
     SkinsCommand('U');
-    ASSERT_TRUE(WaitUntil([&] { return !Framed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Framed(main); }));
     Settle();
     const uint32_t face = GetSysColor(COLOR_BTNFACE);
     std::vector<uint32_t> unskinned;  // one sample per control, for the comparison with Blue
@@ -202,7 +195,7 @@ TEST_F(SkinnedControls, ControlsShowTheSkinAndTheirOwnLookAfterUnskinAndTheSkinA
     }
 
     SkinsCommand('B');
-    ASSERT_TRUE(WaitUntil([&] { return Framed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Framed(main); }));
     Settle();
     {
         SCOPED_TRACE("skinned Blue");

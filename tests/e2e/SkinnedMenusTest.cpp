@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Program.h"
 #include "tests/harness/Settings.h"
@@ -106,19 +105,13 @@ protected:
     void TearDown() override {
         if (program != nullptr) {
             if (HWND popup = program->FindWindowOfClass("#32768")) PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-            PostMessageA(main, WM_CLOSE, 0, 0);
-            DWORD code = 0;
-            EXPECT_TRUE(program->WaitForExit(15000, code));
+            EXPECT_TRUE(program->Close(main));
             program.reset();
         }
         DeleteSettings();
         fs::remove_all(folder);
     }
 
-    static bool Framed(HWND window) {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
     RECT MainRect() const {
         RECT r{};
         GetWindowRect(main, &r);

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -42,11 +41,6 @@ bool WaitUntil(Pred done, DWORD ms = 10000) {
         Sleep(20);
     }
     return true;
-}
-
-bool Framed(HWND window) {
-    DWORD_PTR answer = 0;
-    return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
 }
 
 // The whole screen as a 32-bit bitmap file.
@@ -99,9 +93,7 @@ protected:
     }
     void TearDown() override {
         if (program != nullptr) {
-            PostMessageA(main, WM_CLOSE, 0, 0);
-            DWORD code = 0;
-            EXPECT_TRUE(program->WaitForExit(15000, code));
+            EXPECT_TRUE(program->Close(main));
             program.reset();
         }
         DeleteSettings();

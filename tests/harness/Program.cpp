@@ -1,5 +1,7 @@
 #include "tests/harness/Program.h"
 
+#include "skin/SkinMessages.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -157,6 +159,17 @@ HWND Program::FindWindowOfClass(const std::string& className) const {
         },
         reinterpret_cast<LPARAM>(&s));
     return s.found;
+}
+
+bool Program::Close(HWND main, DWORD timeoutMs) const {
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    return WaitForExit(timeoutMs, code);
+}
+
+bool Framed(HWND window) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
 }
 
 bool Program::WaitForExit(DWORD timeoutMs, DWORD& exitCode) const {

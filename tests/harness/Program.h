@@ -24,6 +24,9 @@ public:
     HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 15000) const;
     // Waits for the program to end; returns false on time-out.
     bool WaitForExit(DWORD timeoutMs, DWORD& exitCode) const;
+    // Closes main as the user does and waits for the program to end; false
+    // on time-out.
+    bool Close(HWND main, DWORD timeoutMs = 15000) const;
     // A visible top-level window of the program with that class, or null.
     HWND FindWindowOfClass(const std::string& className) const;
 
@@ -32,6 +35,9 @@ private:
 };
 
 std::string WindowClassName(HWND hwnd);
+// The skin engine has the window (a frame or a popup menu skin answers its
+// query); false also for a window that does not answer in 5 s.
+bool Framed(HWND window);
 std::string WindowText(HWND hwnd);
 
 struct Child {
