@@ -201,15 +201,21 @@ inline std::pair<int, int> ringCount(const Shot& s, COLORREF c, int k)
     return {n, total};
 }
 
-inline void moveTo(int x, int y)
+// A move to a screen point given as input only, without SetCursorPos.
+inline void absoluteMove(int x, int y)
 {
-    SetCursorPos(x, y);
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
     in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof in);
+}
+
+inline void moveTo(int x, int y)
+{
+    SetCursorPos(x, y);
+    absoluteMove(x, y);
 }
 
 inline void mouseButton(bool down)

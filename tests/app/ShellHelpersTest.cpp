@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/ShellHelpers.h"
 #include "framework/SysUtils.h"
 #include "tests/app/HelpRecorders.h"
 #include "tests/harness/Files.h"
+#include "tests/harness/Pump.h"
 
 namespace pellix {
 namespace {
@@ -29,7 +32,17 @@ protected:
         ASSERT_TRUE(work_->Entered());
         folder = work_->Path();
     }
-    void TearDown() override { work_.reset(); }
+    void TearDown() override {
+        // A program the test started from the folder (and its console host)
+        // holds it until it has ended: the folder goes once nothing does.
+        SetCurrentDirectoryA(test::TempFolder().c_str());
+        EXPECT_TRUE(test::PumpUntil([this] {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+            return !error;
+        })) << folder;
+        work_.reset();
+    }
     void Touch(const std::string& name) {
         HANDLE h = CreateFileA((folder + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);

@@ -8,7 +8,6 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,6 +27,7 @@
 #include "skin/WinSkinDlg.h"
 #include "skin/WinSkinStore.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/harness/Await.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/ModalDriver.h"
 #include "tests/harness/Pump.h"
@@ -91,10 +91,9 @@ protected:
         return f;
     }
 
-    // Longer than the engine's 250 ms action delay.
-    static void Settle() {
-        test::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    }
+    // The engine's pending action, 250 ms after the command, has run and
+    // raised its event: a busy machine may take longer than that.
+    static void Settle() { EXPECT_TRUE(test::AwaitSkinActions()) << "the skin action never ran"; }
 
     // As the menu sends it, so that an error reaches the application's error box.
     void Choose(TMenuItem* item) {

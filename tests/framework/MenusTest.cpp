@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/framework/MenuTestForm.h"
+#include "tests/harness/ModalDriver.h"
 #include "tests/harness/Pump.h"
 
 namespace pellix {
@@ -353,16 +354,23 @@ TEST_F(MenuTest, MenuCommandsReachTheItems) {
 }
 
 // Chooses the first entry of an open drop-down with the keyboard, as a user
-// would; ends any menu still open after two seconds.
+// would: Down once the drop-down of this thread shows, Return once the entry
+// shows selected; ends a menu still open after 200 ticks (ten seconds).
+int chooserTicks = 0;
+bool chooserDown = false;
 VOID CALLBACK ChooseFirstEntry(HWND, UINT, UINT_PTR, DWORD) {
-    static int ticks = 0;
-    HWND popup = FindWindowA("#32768", nullptr);
-    if (popup != nullptr && IsWindowVisible(popup) && ticks >= 0) {
-        PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
-        ticks = -1000;
+    HWND popup = test::FindThreadWindow("#32768");
+    const auto menu = popup != nullptr ? reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)) : nullptr;
+    if (menu != nullptr && chooserTicks >= 0) {
+        if (!chooserDown) {
+            PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
+            chooserDown = true;
+        } else if ((GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0) {
+            PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
+            chooserTicks = -1000;
+        }
     }
-    if (++ticks > 40) EndMenu();
+    if (++chooserTicks > 200) EndMenu();
 }
 
 TEST_F(MenuTest, ChoosingFromTheShownMenuRunsTheItem) {
@@ -370,10 +378,16 @@ TEST_F(MenuTest, ChoosingFromTheShownMenuRunsTheItem) {
     test::PumpMessages();
     RECT r;
     GetWindowRect(form->Handle(), &r);
+    // The cursor away from where the drop-down shows, so that no mouse move
+    // selects an entry of it under the cursor.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    test::PumpMessages();
+    chooserTicks = 0;
+    chooserDown = false;
     UINT_PTR watchdog = SetTimer(nullptr, 0, 50, ChooseFirstEntry);
     TrackPopupMenu(Sub("File1"), TPM_LEFTALIGN, r.left + 20, r.top + 40, 0, form->Handle(), nullptr);
     KillTimer(nullptr, watchdog);
-    EXPECT_TRUE(test::PumpUntil([&] { return !form->opened.empty(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(test::PumpUntil([&] { return !form->opened.empty(); }));
     ASSERT_EQ(form->opened.size(), 1u);
     EXPECT_EQ(form->opened[0], Item("Open1"));
 }

@@ -13,6 +13,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "tests/harness/Await.h"
 #include "tests/harness/ModalDriver.h"
 #include "tests/harness/Pump.h"
 
@@ -105,7 +106,9 @@ TEST(Timer, DisabledTimerDoesNotTick) {
     ASSERT_TRUE(test::PumpUntil([&] { return ticks > 0; }, std::chrono::seconds(5)));
     timer->SetEnabled(false);
     const int stoppedAt = ticks;
-    test::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    // By the time a later timer of ten times its interval has ticked, a
+    // timer still running would have ticked too.
+    ASSERT_TRUE(test::AwaitTimerTick(100));
     EXPECT_EQ(ticks, stoppedAt);
 }
 

@@ -170,8 +170,6 @@ TEST_F(CaptionButtons, CustomActionsPostTheirCodeAndADoubleClickPressesAgain) {
     // a double click on the caption.
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
-    Sleep(50);
-    PumpMessages();
     EXPECT_EQ(posted.WParams(), (std::vector<WPARAM>{42, 42}));
     EXPECT_TRUE(IsWindow(h));
     EXPECT_FALSE(IsZoomed(h));

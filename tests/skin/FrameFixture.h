@@ -16,6 +16,7 @@
 #include "skin/WinSkinData.h"
 #include "skin/WinSkinDlg.h"
 #include "skin/WinSkinForm.h"
+#include "tests/harness/Await.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Pump.h"
 #include "tests/harness/WindowShot.h"
@@ -168,24 +169,19 @@ inline uint32_t ExpectedPiece(ts::TElement element, int frame, int width, int he
 }
 
 // Real mouse input, with the messages it brings handled before the next step:
-// a click sent right after a move can be lost otherwise.
+// a click sent right after a move can be lost otherwise. The input is queued
+// when SendInput returns, so it has been handled once none is left.
 inline void MoveMouse(POINT screen) {
     SendMouseMove(screen);
-    PumpMessages();
-    Sleep(20);
-    PumpMessages();
+    EXPECT_TRUE(AwaitInputHandled());
 }
 inline void MouseClicks(int count, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {
     SendClicks(count, down, up);
-    PumpMessages();
-    Sleep(20);
-    PumpMessages();
+    EXPECT_TRUE(AwaitInputHandled());
 }
 inline void MouseButton(DWORD flags) {
     SendMouseButton(flags);
-    PumpMessages();
-    Sleep(20);
-    PumpMessages();
+    EXPECT_TRUE(AwaitInputHandled());
 }
 
 }  // namespace pellix::test

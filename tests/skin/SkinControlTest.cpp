@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "framework/StdCtrls.h"
 #include "skin/WinSkinData.h"
 #include "skin/WinSubClass.h"
+#include "tests/harness/Await.h"
 #include "tests/harness/Pump.h"
 
 namespace pellix {
@@ -371,7 +371,8 @@ TEST_P(SkinControlTest, AThrowingDrawingStillReleasesItsContextAndEndsThePaint) 
         // Painted once: WM_PAINT does not come back.
         log.clear();
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE);
-        test::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+        // Painted means nothing left to paint: a paint that came back would still be due.
+        EXPECT_TRUE(test::AwaitPainted(h));
         const auto paints = About(WM_PAINT);
         EXPECT_EQ(std::count(paints.begin(), paints.end(), Entry{'B', WM_PAINT}), 1);
 

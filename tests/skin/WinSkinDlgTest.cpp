@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "framework/Dialogs.h"
 #include "skin/WinSkinData.h"
 #include "skin/WinSkinStore.h"
+#include "tests/harness/Await.h"
 #include "tests/harness/ModalDriver.h"
 #include "tests/harness/Pump.h"
 #include "tests/skin/SkinArchives.h"
@@ -27,9 +27,10 @@
 namespace pellix {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr UINT kSpyMessage = WM_APP + 5;
+// The delay of the engine's actions: a check that none ran waits until a
+// timer of twice that time has ticked.
+constexpr UINT kActionTime = 250;
 
 struct WindowFree {
     void operator()(HWND window) const {
@@ -90,8 +91,6 @@ private:
     TSeen seen_;
     WNDPROC old_ = nullptr;
 };
-
-void Wait(std::chrono::milliseconds time) { test::PumpUntil([] { return false; }, time); }
 
 // A main skin data component made in code, switched on before any window
 // was activated, and the forms and windows a test makes.
@@ -161,11 +160,9 @@ protected:
             if (frame->Window == window) return frame.get();
         return nullptr;
     }
-    bool WaitForChanges(const int& counter, int expected) {
-        const bool reached = test::PumpUntil([&] { return counter >= expected; }, 3s);
-        Wait(400ms);  // and no further event
-        return reached && counter == expected;
-    }
+    // Once the pending action has run (and any its event handler scheduled),
+    // no further event can come.
+    bool WaitForChanges(const int& counter, int expected) { return test::AwaitSkinActions() && counter == expected; }
 
     std::vector<std::string> errors, messages;
     int mainChanges = 0;
@@ -323,14 +320,14 @@ TEST_F(SkinManagerTest, NothingIsReportedBeforeTheFirstActivation) {
     main->ApplySkin();
     main->SetActive(false);
     main->SetActive(true);
-    Wait(400ms);
+    EXPECT_TRUE(test::AwaitTimerTick(2 * kActionTime));
     EXPECT_EQ(mainChanges, 0);
     EXPECT_FALSE(Manager().ActionTimer()->Enabled());
     EXPECT_TRUE(Manager().SkinningEnabled);
 
     TForm* form = ShowForm();
     EXPECT_TRUE(Skinned(form->Handle()));
-    Wait(400ms);
+    EXPECT_TRUE(test::AwaitTimerTick(2 * kActionTime));
     EXPECT_EQ(mainChanges, 0);
 }
 
@@ -363,7 +360,7 @@ TEST_F(SkinManagerTest, ActionScheduledByTheEventHandlerRunsToo) {
 
     // A tick with nothing pending stops the timer.
     Manager().ActionTimer()->SetEnabled(true);
-    EXPECT_TRUE(test::PumpUntil([this] { return !Manager().ActionTimer()->Enabled(); }, 2s));
+    EXPECT_TRUE(test::AwaitSkinActions());
     EXPECT_EQ(mainChanges, 2);
 }
 
@@ -387,7 +384,7 @@ TEST_F(SkinManagerTest, FreeingThePendingComponentCancelsItsAction) {
     datas.pop_back();
     EXPECT_EQ(Manager().PendingSkinData, nullptr);
     EXPECT_FALSE(Manager().ActionTimer()->Enabled());
-    Wait(400ms);
+    EXPECT_TRUE(test::AwaitTimerTick(2 * kActionTime));
     EXPECT_EQ(extraChanges, 0);
     EXPECT_EQ(mainChanges, 0);
 }
@@ -464,7 +461,7 @@ TEST_F(SkinManagerTest, SkinChangeRebuildsOnlyItsOwnFramesAndSurvivesABadBitmap)
     EXPECT_EQ(FrameOf(first->Handle())->SysButtons.size(), 0u);
     EXPECT_EQ(FrameOf(second->Handle())->SysButtons.size(), test::CaptionButtonRecords());
     RedrawWindow(first->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-    Wait(400ms);
+    EXPECT_TRUE(test::AwaitTimerTick(2 * kActionTime));
     EXPECT_EQ(mainChanges, 0);
     EXPECT_TRUE(Skinned(first->Handle()));
 
@@ -510,7 +507,7 @@ TEST_F(SkinManagerTest, EndOfTheEngineLeavesLiveWindowsUnskinnedAndRunsNoPending
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(raw, GWLP_WNDPROC)), &RawProc);
     form->Perform(kSpyMessage, 0, 0);
     EXPECT_EQ(spied, 1) << "the form's procedure is its own again";
-    Wait(400ms);
+    EXPECT_TRUE(test::AwaitTimerTick(2 * kActionTime));
     EXPECT_EQ(mainChanges, 0);
 
     ShowForm();

@@ -214,8 +214,15 @@ TEST_F(WinSkinForm, TheHotControlHearsItIsLeftWhenTheCursorIsGoneOrTheWindowInac
     // Inside it, the timer leaves it hot; the window losing activation does not.
     MoveMouse(POINT{control->WindowRect.left + 5, control->WindowRect.top + 5});
     frame->HotControl = control;
-    Sleep(400);
-    PumpMessages();
+    // Until the frame timer has looked at the cursor again.
+    int ticks = 0;
+    const TNotifyEvent tick = frame->FrameTimer->OnTimer;
+    frame->FrameTimer->OnTimer = [&](TObject* sender) {
+        tick(sender);
+        ++ticks;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return ticks > 0; }));
+    frame->FrameTimer->OnTimer = tick;
     EXPECT_EQ(frame->HotControl, control);
     Deactivate();
     EXPECT_EQ(frame->HotControl, nullptr);

@@ -446,9 +446,7 @@ TEST_F(SkinnedMenus, AltAloneAndF10StartNoMenuLoop) {
     Tap(VK_MENU);
     PumpMessages();
     Tap(VK_F10);
-    PumpMessages();
-    Sleep(100);
-    PumpMessages();
+    EXPECT_TRUE(AwaitInputHandled());
     EXPECT_EQ(loops, 0);
     EXPECT_EQ(keyMenus, 0) << "answered by the frame";
     EXPECT_TRUE(OpenPopups().empty());
@@ -523,7 +521,14 @@ TEST_F(SkinnedMenus, RightToLeftMenuSwapsTheArrowKeys) {
 // shows its texts as the system draws them.
 TEST_F(SkinnedMenus, UnskinningWaitsForTheOpenMenuAndGivesTheMenuBackNativelyDrawn) {
     TForm& form = ShowMenuForm();
-    std::chrono::steady_clock::time_point switched;
+    // The engine's action timer ticks while the menu is open; the action waits.
+    TTimer* actionTimer = SkinManager->ActionTimer();
+    const TNotifyEvent runAction = actionTimer->OnTimer;
+    int ticks = 0, ticksAtSwitch = 0;
+    actionTimer->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        runAction(sender);
+    };
     bool frameDuringMenu = false;
     MenuScript script({
         {"Options open", [&] { return PopupShowing(options->Handle()) != nullptr; },
@@ -534,9 +539,9 @@ TEST_F(SkinnedMenus, UnskinningWaitsForTheOpenMenuAndGivesTheMenuBackNativelyDra
         {"its sub-menu open too", [&] { return PopupShowing(skins->Handle()) != nullptr; },
          [&] {
              skin->SetActive(false);
-             switched = std::chrono::steady_clock::now();
+             ticksAtSwitch = ticks;
          }},
-        {"the action's time has passed", [&] { return std::chrono::steady_clock::now() - switched > 700ms; },
+        {"the action's timer has ticked", [&] { return ticks > ticksAtSwitch; },
          [&] {
              frameDuringMenu = FrameOf(form.Handle()) != nullptr;
              Tap(VK_ESCAPE);
@@ -548,6 +553,7 @@ TEST_F(SkinnedMenus, UnskinningWaitsForTheOpenMenuAndGivesTheMenuBackNativelyDra
         Bar().PressMenuBtn(Button(1));
         PumpUntil([&] { return script.Done() && !BarMenuOpen(); }, 8s);
     }
+    actionTimer->OnTimer = runAction;
     ASSERT_TRUE(script.Done()) << script.Failed();
     EXPECT_TRUE(frameDuringMenu) << "no action while the menu is open";
     ASSERT_TRUE(PumpUntil([&] { return FrameOf(form.Handle()) == nullptr; }, 3s)) << "the action ran afterwards";
