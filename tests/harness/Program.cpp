@@ -1,5 +1,7 @@
 #include "tests/harness/Program.h"
 
+#include "skin/SkinMessages.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -83,11 +85,11 @@ bool WaitForPosted(HWND window, DWORD timeoutMs) {
 }
 
 bool ClickAndWait(HWND button, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    DWORD_PTR r = 0;
-    if (!SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeoutMs, &r)) return false;
-    const DWORD spent = GetTickCount() - start;
-    return WaitForPosted(button, timeoutMs > spent ? timeoutMs - spent : 0);
+    // Not waited for: a click that opens a modal window is answered only
+    // once that window has closed. The marker posted after it is taken when
+    // the click has been handled, or by the modal window's loop.
+    if (!SendNotifyMessageA(button, BM_CLICK, 0, 0)) return false;
+    return WaitForPosted(button, timeoutMs);
 }
 
 Program::Program(const std::string& workDir) {
@@ -210,6 +212,12 @@ bool Program::ChooseFromMenu(HWND window, WORD barLetter, std::initializer_list<
         ++open;
     }
     return keys.size() == 0 || popups(0);
+}
+
+bool Program::Close(HWND main, DWORD timeoutMs) const {
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    return WaitForExit(timeoutMs, code);
 }
 
 bool Program::WaitForExit(DWORD timeoutMs, DWORD& exitCode) const {

@@ -25,6 +25,9 @@ public:
     HWND WaitForWindow(const std::string& caption, DWORD timeoutMs = 60000) const;
     // Waits for the program to end; returns false on time-out.
     bool WaitForExit(DWORD timeoutMs, DWORD& exitCode) const;
+    // Closes main as the user does and waits for the program to end; false
+    // on time-out.
+    bool Close(HWND main, DWORD timeoutMs = 15000) const;
     // A visible top-level window of the program with that class, or null.
     HWND FindWindowOfClass(const std::string& className) const;
     // How many visible top-level windows of that class the program shows.
@@ -64,11 +67,10 @@ std::vector<std::string> ListItems(HWND list);
 // never reads. Returns at once when the window has no such child; false when
 // the time is up. A modal loop of the program handles the marker too.
 bool WaitForPosted(HWND window, DWORD timeoutMs);
-// A click that posts its command (BM_CLICK on a skinned push button), over
+// A click (BM_CLICK) on a push button, skinned or not, over
 // once the command has been handled or has opened a modal window; false when
-// the time is up. The limit is the send's own time-out too: Wine drops a sent
-// message whose time-out passes before the program has taken it, so a short
-// one on a busy machine loses the click.
+// the time is up. The click is sent without a time-out: Wine drops a sent
+// message whose time-out passes before the program has taken it.
 bool ClickAndWait(HWND button, DWORD timeoutMs);
 
 }  // namespace pellix::test
