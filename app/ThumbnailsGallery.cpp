@@ -150,15 +150,6 @@ RECT FittedBounds(int64_t pictureWidth, int64_t pictureHeight, const RECT& box) 
     return RECT{left, top, left + static_cast<LONG>(w), top + static_cast<LONG>(h)};
 }
 
-// The panel's client area inside its bevels and border.
-RECT InnerArea(TPanel& panel) {
-    RECT r = panel.ClientRect();
-    const int inset = panel.BorderWidth + (panel.BevelOuter != TPanelBevel::bvNone ? panel.BevelWidth : 0) +
-                      (panel.BevelInner != TPanelBevel::bvNone ? panel.BevelWidth : 0);
-    InflateRect(&r, -inset, -inset);
-    return r;
-}
-
 std::string CellLine(const std::string& pictureFolder, const std::string& thumbFolder, const std::string& name,
                      const std::string& width, const std::string& height) {
     return "<TD><A HREF=\"" + pictureFolder + name + "\"><IMG SRC=\"" + thumbFolder + name + "\" WIDTH=" + width +
@@ -167,6 +158,19 @@ std::string CellLine(const std::string& pictureFolder, const std::string& thumbF
 
 void AddLines(TStrings& lines, std::initializer_list<const char*> add) {
     for (const char* line : add) lines.Add(line);
+}
+
+// A JPEG is read only to its header when loaded: data that does not decode
+// must make the picture invalid now, not raise at every paint of the preview.
+void DecodeNow(const TPicture& picture) {
+    const TGraphic* graphic = picture.Graphic();
+    if (graphic == nullptr) return;
+    try {
+        graphic->Pixels();
+    } catch (const EOutOfResources&) {
+        // Too large to hold, not broken: the preview stays blank and the
+        // thumbnail is the error image, as for any picture the system refuses.
+    }
 }
 
 }  // namespace
@@ -193,6 +197,7 @@ void TThumbnailsForm::LoadFile() {
     TPicture& picture = *Image1->Picture();
     try {
         picture.LoadFromFile(CurrentFile);
+        DecodeNow(picture);
     } catch (const EInvalidGraphic&) {
         picture.Assign(nullptr);
         ShowMessage(kNotValidPicture + CurrentFile);
@@ -210,7 +215,8 @@ void TThumbnailsForm::LoadFile() {
 }
 
 void TThumbnailsForm::FitPreview() {
-    const RECT r = FittedBounds(Image1->Picture()->Width(), Image1->Picture()->Height(), InnerArea(*Panel1));
+    // The whole client area: the picture may cover the panel's one-pixel bevel.
+    const RECT r = FittedBounds(Image1->Picture()->Width(), Image1->Picture()->Height(), Panel1->ClientRect());
     Image1->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 

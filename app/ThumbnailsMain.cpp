@@ -108,6 +108,23 @@ void TThumbnailsForm::Loaded() {
 // ---------------------------------------------------------------- start-up
 
 void TThumbnailsForm::FormCreate(TObject*) {
+    try {
+        Start();
+    } catch (...) {
+        // The error goes on to the framework's box and the rest of start-up
+        // is skipped. The window that opens must still carry out every
+        // command, and its closing must not store, over the user's settings,
+        // what start-up never read.
+        if (!Thumbnail) Thumbnail = std::make_unique<TThumbnail>();
+        for (const SettingText& setting : SettingsToSave()) {
+            const std::string id = setting.Sub + "\\" + setting.Name;
+            if (readAtStart_.count(id) == 0) unreadAtStart_[id] = setting.Text;
+        }
+        throw;
+    }
+}
+
+void TThumbnailsForm::Start() {
     DefaultSkin = GetCurrentDir() + "\\" + "default.skn";
     RegistryBase = "Software\\Quendle Software\\Mirovo\\";
     ChooseStartSkin();
@@ -128,12 +145,31 @@ void TThumbnailsForm::FormCreate(TObject*) {
     ListOutputFiles();
 }
 
+void TThumbnailsForm::Note(const char* sub, const char* name) {
+    lastRead_ = std::string(sub) + "\\" + name;
+    readAtStart_.insert(lastRead_);
+}
+
+std::string TThumbnailsForm::ReadText(const char* sub, const char* name, const std::string& fallback) {
+    Note(sub, name);
+    return QnRegistry1->LoadStringFromRegistry(RegistryBase + sub, name, fallback);
+}
+
+int32_t TThumbnailsForm::ReadInteger(const char* sub, const char* name, int32_t fallback) {
+    Note(sub, name);
+    return QnRegistry1->LoadIntegerFromRegistry(RegistryBase + sub, name, fallback);
+}
+
+bool TThumbnailsForm::ReadBoolean(const char* sub, const char* name, bool fallback) {
+    Note(sub, name);
+    return QnRegistry1->LoadBooleanFromRegistry(RegistryBase + sub, name, fallback);
+}
+
 void TThumbnailsForm::ReadPaths() {
-    const std::string key = RegistryBase + kSubPath;
-    PathInitialDir = QnRegistry1->LoadStringFromRegistry(key, "InitialDir", kFirstTime);
-    PathCurrentDir = QnRegistry1->LoadStringFromRegistry(key, "CurrentDir", kFirstTime);
-    PathApp = QnRegistry1->LoadStringFromRegistry(key, "PathApp", kFirstTime);
-    PathProject = QnRegistry1->LoadStringFromRegistry(key, "PathProject", kFirstTime);
+    PathInitialDir = ReadText(kSubPath, "InitialDir", kFirstTime);
+    PathCurrentDir = ReadText(kSubPath, "CurrentDir", kFirstTime);
+    PathApp = ReadText(kSubPath, "PathApp", kFirstTime);
+    PathProject = ReadText(kSubPath, "PathProject", kFirstTime);
 
     // A first start records the start folder in every path value.
     const std::string firstKey = RegistryBase + kSubPath + "\\";
@@ -151,14 +187,13 @@ void TThumbnailsForm::ReadPaths() {
 }
 
 void TThumbnailsForm::RestoreFont() {
-    const std::string key = RegistryBase + kSubFonts;
-    Font()->SetSize(QnRegistry1->LoadIntegerFromRegistry(key, "FontSize", 8));
-    std::string name = QnRegistry1->LoadStringFromRegistry(key, "FontName", "");
+    Font()->SetSize(ReadInteger(kSubFonts, "FontSize", 8));
+    std::string name = ReadText(kSubFonts, "FontName", "");
     if (!name.empty()) Font()->SetName(name);
-    bool bold = QnRegistry1->LoadBooleanFromRegistry(key, "FontStyleBold", false);
-    bool italic = QnRegistry1->LoadBooleanFromRegistry(key, "FontStyleItalic", false);
-    bool underline = QnRegistry1->LoadBooleanFromRegistry(key, "FontStyleUnderline", false);
-    bool strikeOut = QnRegistry1->LoadBooleanFromRegistry(key, "FontStyleStrikeout", false);
+    bool bold = ReadBoolean(kSubFonts, "FontStyleBold", false);
+    bool italic = ReadBoolean(kSubFonts, "FontStyleItalic", false);
+    bool underline = ReadBoolean(kSubFonts, "FontStyleUnderline", false);
+    bool strikeOut = ReadBoolean(kSubFonts, "FontStyleStrikeout", false);
     if (bold) Font()->SetStyle(fsBold);
     if (italic) Font()->SetStyle(Font()->Style() | fsItalic);
     if (underline) Font()->SetStyle(Font()->Style() | fsUnderline);
@@ -166,14 +201,27 @@ void TThumbnailsForm::RestoreFont() {
 }
 
 void TThumbnailsForm::RestoreWindow() {
-    const std::string key = RegistryBase + kSubWindows;
-    std::string state = QnRegistry1->LoadStringFromRegistry(key, "WindowState", "Normal");
+    try {
+        PlaceWindow();
+    } catch (...) {
+        // Stopped part-way, the window keeps its designed place: of its
+        // bounds only the one that failed is stored from it on closing.
+        for (const char* name : {"Top", "Left", "Width", "Height"}) {
+            const std::string id = std::string(kSubWindows) + "\\" + name;
+            if (id != lastRead_) readAtStart_.erase(id);
+        }
+        throw;
+    }
+}
+
+void TThumbnailsForm::PlaceWindow() {
+    std::string state = ReadText(kSubWindows, "WindowState", "Normal");
     if (state == "Normal") {
-        int top = QnRegistry1->LoadIntegerFromRegistry(key, "Top", 130);
+        int top = ReadInteger(kSubWindows, "Top", 130);
         SetTop(top);
-        SetLeft(QnRegistry1->LoadIntegerFromRegistry(key, "Left", 130));
-        SetWidth(QnRegistry1->LoadIntegerFromRegistry(key, "Width", 800));
-        SetHeight(QnRegistry1->LoadIntegerFromRegistry(key, "Height", 555));
+        SetLeft(ReadInteger(kSubWindows, "Left", 130));
+        SetWidth(ReadInteger(kSubWindows, "Width", 800));
+        SetHeight(ReadInteger(kSubWindows, "Height", 555));
         SetPosition(top == 130 ? TPosition::poScreenCenter : TPosition::poDesigned);
     } else if (state == "Minimized") {
         SetWindowState(TWindowState::wsMinimized);
@@ -183,34 +231,31 @@ void TThumbnailsForm::RestoreWindow() {
 }
 
 void TThumbnailsForm::MakeDefaultFolders() {
-    const std::string key = RegistryBase + kSubUser;
     const std::string imagesDir = GetCurrentDir() + "\\images\\";
     if (!MakeFolder(imagesDir)) throw Exception("Cannot create input directory " + imagesDir);
-    InputDir = QnRegistry1->LoadStringFromRegistry(key, "InputDir", imagesDir);
+    InputDir = ReadText(kSubUser, "InputDir", imagesDir);
     EditInputDir->SetTextValue(InputDir);
     if (DirectoryExists(InputDir)) DirectoryListBoxInput->SetDirectory(InputDir);
 
     const std::string thumbsDir = imagesDir + "thumbs\\";
     if (!MakeFolder(thumbsDir)) throw Exception("Cannot create output directory " + thumbsDir);
-    OutputDir = QnRegistry1->LoadStringFromRegistry(key, "OutputDir", thumbsDir);
+    OutputDir = ReadText(kSubUser, "OutputDir", thumbsDir);
     EditOutputDir->SetTextValue(OutputDir);
     if (DirectoryExists(OutputDir)) DirectoryListBoxOutput->SetDirectory(OutputDir);
 }
 
 void TThumbnailsForm::ReadUserOptions() {
-    const std::string key = RegistryBase + kSubUser;
-    TQnRegistry& r = *QnRegistry1;
-    EditURL->SetTextValue(r.LoadStringFromRegistry(key, "URL", "http://www.example.com/"));
-    EditImageDir->SetTextValue(r.LoadStringFromRegistry(key, "ImageDir", "gallery1/"));
-    EditThumbDir->SetTextValue(r.LoadStringFromRegistry(key, "ThumbDir", "gallery1/thumbs/"));
-    SpinEditMaxHeight->SetValue(r.LoadIntegerFromRegistry(key, "Height", 200));
-    SpinEditMaxWidth->SetValue(r.LoadIntegerFromRegistry(key, "Width", 200));
-    SpinEditQuality->SetValue(r.LoadIntegerFromRegistry(key, "Quality", 90));
-    SpinEditThumbsPerRow->SetValue(r.LoadIntegerFromRegistry(key, "ThumbsPerRow", 5));
-    CheckBoxGenerateHTML->SetChecked(r.LoadBooleanFromRegistry(key, "HTML", true));
-    CheckBoxGenerateSamples->SetChecked(r.LoadBooleanFromRegistry(key, "Samples", true));
-    CheckBoxGenerateThumbnails->SetChecked(r.LoadBooleanFromRegistry(key, "Thumbnails", true));
-    CheckBoxProportional->SetChecked(r.LoadBooleanFromRegistry(key, "Proportional", true));
+    EditURL->SetTextValue(ReadText(kSubUser, "URL", "http://www.example.com/"));
+    EditImageDir->SetTextValue(ReadText(kSubUser, "ImageDir", "gallery1/"));
+    EditThumbDir->SetTextValue(ReadText(kSubUser, "ThumbDir", "gallery1/thumbs/"));
+    SpinEditMaxHeight->SetValue(ReadInteger(kSubUser, "Height", 200));
+    SpinEditMaxWidth->SetValue(ReadInteger(kSubUser, "Width", 200));
+    SpinEditQuality->SetValue(ReadInteger(kSubUser, "Quality", 90));
+    SpinEditThumbsPerRow->SetValue(ReadInteger(kSubUser, "ThumbsPerRow", 5));
+    CheckBoxGenerateHTML->SetChecked(ReadBoolean(kSubUser, "HTML", true));
+    CheckBoxGenerateSamples->SetChecked(ReadBoolean(kSubUser, "Samples", true));
+    CheckBoxGenerateThumbnails->SetChecked(ReadBoolean(kSubUser, "Thumbnails", true));
+    CheckBoxProportional->SetChecked(ReadBoolean(kSubUser, "Proportional", true));
 }
 
 // ------------------------------------------------------------ folder lists
@@ -288,47 +333,60 @@ void TThumbnailsForm::FontDialog1Apply(TObject*, HWND) {
 
 void TThumbnailsForm::FormClose(TObject*, TCloseAction&) { SaveRegistry(); }
 
-void TThumbnailsForm::SaveRegistry() {
-    TWindowState ws = WindowState();
-    const char* state = ws == TWindowState::wsMinimized ? "Minimized" : ws == TWindowState::wsMaximized ? "Maximized" : "Normal";
-    TQnRegistry& r = *QnRegistry1;
-
-    const std::string pathKey = RegistryBase + kSubPath;
-    const std::pair<std::string*, const char*> paths[] = {
+std::vector<TThumbnailsForm::SettingText> TThumbnailsForm::SettingsToSave() {
+    std::vector<SettingText> out;
+    const std::pair<const std::string*, const char*> paths[] = {
         {&PathCurrentDir, "CurrentDir"}, {&PathInitialDir, "InitialDir"}, {&PathApp, "PathApp"}, {&PathProject, "PathProject"}};
     for (const auto& [field, name] : paths) {
-        if (IsStoredPath(*field)) continue;
-        *field = PathToStored(*field);
-        r.SaveStringToRegistry(pathKey, name, *field);
+        // Empty: start-up never got the value, and a bare drive token is no folder.
+        if (IsStoredPath(*field) || field->empty()) continue;
+        out.push_back({kSubPath, name, PathToStored(*field)});
     }
 
-    const std::string winKey = RegistryBase + kSubWindows;
-    r.SaveStringToRegistry(winKey, "WindowState", state);
+    TWindowState ws = WindowState();
+    const char* state = ws == TWindowState::wsMinimized ? "Minimized" : ws == TWindowState::wsMaximized ? "Maximized" : "Normal";
+    out.push_back({kSubWindows, "WindowState", state});
     if (ws != TWindowState::wsMaximized) {
         // The size the window has with the platform's frame around its client
         // area, as it is restored before any skin frames it: a skin's frame
         // of another size must not make the window grow or shrink at every start.
         const SIZE client = RestoredClientSize(), frame = PlatformFrameSize();
-        r.SaveIntegerToRegistry(winKey, "Top", Top());
-        r.SaveIntegerToRegistry(winKey, "Left", Left());
-        r.SaveIntegerToRegistry(winKey, "Width", client.cx + frame.cx);
-        r.SaveIntegerToRegistry(winKey, "Height", client.cy + frame.cy);
+        out.push_back({kSubWindows, "Top", IntToStr(Top())});
+        out.push_back({kSubWindows, "Left", IntToStr(Left())});
+        out.push_back({kSubWindows, "Width", IntToStr(client.cx + frame.cx)});
+        out.push_back({kSubWindows, "Height", IntToStr(client.cy + frame.cy)});
     }
 
-    const std::string userKey = RegistryBase + kSubUser;
-    r.SaveStringToRegistry(userKey, "ImageDir", EditImageDir->Text());
-    r.SaveStringToRegistry(userKey, "ThumbDir", EditThumbDir->Text());
-    r.SaveStringToRegistry(userKey, "URL", EditURL->Text());
-    r.SaveIntegerToRegistry(userKey, "Height", SpinEditMaxHeight->Value());
-    r.SaveIntegerToRegistry(userKey, "Width", SpinEditMaxWidth->Value());
-    r.SaveIntegerToRegistry(userKey, "Quality", SpinEditQuality->Value());
-    r.SaveIntegerToRegistry(userKey, "ThumbsPerRow", SpinEditThumbsPerRow->Value());
-    r.SaveBooleanToRegistry(userKey, "HTML", CheckBoxGenerateHTML->Checked());
-    r.SaveBooleanToRegistry(userKey, "Samples", CheckBoxGenerateSamples->Checked());
-    r.SaveBooleanToRegistry(userKey, "Thumbnails", CheckBoxGenerateThumbnails->Checked());
-    r.SaveBooleanToRegistry(userKey, "Proportional", CheckBoxProportional->Checked());
-    r.SaveStringToRegistry(userKey, "InputDir", InputDir);
-    r.SaveStringToRegistry(userKey, "OutputDir", OutputDir);
+    auto flag = [](bool on) { return std::string(on ? "-1" : "0"); };
+    out.push_back({kSubUser, "ImageDir", EditImageDir->Text()});
+    out.push_back({kSubUser, "ThumbDir", EditThumbDir->Text()});
+    out.push_back({kSubUser, "URL", EditURL->Text()});
+    out.push_back({kSubUser, "Height", IntToStr(SpinEditMaxHeight->Value())});
+    out.push_back({kSubUser, "Width", IntToStr(SpinEditMaxWidth->Value())});
+    out.push_back({kSubUser, "Quality", IntToStr(SpinEditQuality->Value())});
+    out.push_back({kSubUser, "ThumbsPerRow", IntToStr(SpinEditThumbsPerRow->Value())});
+    out.push_back({kSubUser, "HTML", flag(CheckBoxGenerateHTML->Checked())});
+    out.push_back({kSubUser, "Samples", flag(CheckBoxGenerateSamples->Checked())});
+    out.push_back({kSubUser, "Thumbnails", flag(CheckBoxGenerateThumbnails->Checked())});
+    out.push_back({kSubUser, "Proportional", flag(CheckBoxProportional->Checked())});
+    out.push_back({kSubUser, "InputDir", InputDir});
+    out.push_back({kSubUser, "OutputDir", OutputDir});
+    return out;
+}
+
+void TThumbnailsForm::SaveRegistry() {
+    // Every value is stored as text, the form the settings store gives
+    // integers ("-1" and "0" for booleans) too.
+    for (const SettingText& s : SettingsToSave()) {
+        auto unread = unreadAtStart_.find(s.Sub + "\\" + s.Name);
+        // Never read at start and left as the window showed it then: the
+        // user's stored value stays. The window's place is the design's,
+        // moved by the frame and the skin as well as the user: it stays too.
+        if (unread != unreadAtStart_.end() && (unread->second == s.Text || s.Sub == kSubWindows)) continue;
+        QnRegistry1->SaveStringToRegistry(RegistryBase + s.Sub, s.Name, s.Text);
+    }
+    for (std::string* field : {&PathCurrentDir, &PathInitialDir, &PathApp, &PathProject})
+        if (!IsStoredPath(*field) && !field->empty()) *field = PathToStored(*field);
 }
 
 void TThumbnailsForm::FormDestroy(TObject*) { Thumbnail.reset(); }

@@ -2,8 +2,11 @@
 // folder lists, and the commands bound in its form description.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/Forms.h"
 
@@ -92,14 +95,33 @@ public:
     void Loaded() override;
 
 private:
+    // One value that closing writes, as text under RegistryBase + Sub.
+    struct SettingText {
+        std::string Sub, Name, Text;
+    };
+    void Start();
+    std::vector<SettingText> SettingsToSave();
     void SaveRegistry();
+    // Reads of start-up; each records that start-up came to that value.
+    void Note(const char* sub, const char* name);
+    std::string ReadText(const char* sub, const char* name, const std::string& fallback);
+    int32_t ReadInteger(const char* sub, const char* name, int32_t fallback);
+    bool ReadBoolean(const char* sub, const char* name, bool fallback);
     void ReadPaths();
     void RestoreFont();
     void RestoreWindow();
+    void PlaceWindow();
     void MakeDefaultFolders();
     void ReadUserOptions();
     // Lists the "*.jpg" entries of folder into box.
     void ListFiles(const std::string& folder, TListBox* box, void (TThumbnailsForm::*add)(const std::string&));
+
+    // "Sub\Name" of every value start-up read or tried to read.
+    std::set<std::string> readAtStart_;
+    std::string lastRead_;
+    // After a start-up that stopped early: what closing would have written
+    // then, for each value start-up never read.
+    std::map<std::string, std::string> unreadAtStart_;
 
     // Gallery: single pictures, the batch, the HTML files and View
 public:

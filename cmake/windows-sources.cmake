@@ -193,3 +193,8 @@ list(APPEND PELLIX_WINDOWS_SOURCES
 )
 list(APPEND PELLIX_WINDOWS_TEST_SOURCES tests/skin/SkinWalkTest.cpp tests/skin/FrameControlsTest.cpp)
 list(APPEND PELLIX_E2E_TEST_SOURCES tests/e2e/SkinnedControlsTest.cpp tests/e2e/SkinnedWindowsTest.cpp)
+
+# Skin objects let go of while their own code is still running, and the
+# input list of the running program driven with the mouse.
+list(APPEND PELLIX_WINDOWS_TEST_SOURCES tests/skin/SkinLifetimeTest.cpp)
+list(APPEND PELLIX_E2E_TEST_SOURCES tests/e2e/ImagesListTest.cpp)

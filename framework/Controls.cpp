@@ -541,12 +541,17 @@ void TWinControl::WmPaint(TMessage& message) {
                                   [](TControl* c) { return dynamic_cast<TGraphicControl*>(c) != nullptr; });
     // A system control without windowless children paints itself as usual.
     if (!ownClass && !hasGraphic) return DefaultHandler(message);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(handle_, &ps);
-    PaintWindow(dc);
-    PaintControls(dc);
-    EndPaint(handle_, &ps);
+    // The paint ends whatever a painter raises: a paint left open would keep
+    // its DC and its update region, and every later paint would raise again.
+    struct Painting {
+        HWND window;
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(window, &ps);
+        ~Painting() { EndPaint(window, &ps); }
+    } painting{handle_};
     message.Result = 0;
+    PaintWindow(painting.dc);
+    PaintControls(painting.dc);
 }
 
 void TWinControl::PaintWindow(HDC dc) {
@@ -558,11 +563,15 @@ void TWinControl::PaintControls(HDC dc) {
     for (TControl* c : controls_) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (g == nullptr || !g->Visible()) continue;
-        int saved = SaveDC(dc);
+        // The next control, or the caller, gets the DC as it was, also when this one raises.
+        struct SavedState {
+            HDC dc;
+            int saved = SaveDC(dc);
+            ~SavedState() { RestoreDC(dc, saved); }
+        } state{dc};
         IntersectClipRect(dc, g->Left(), g->Top(), g->Left() + g->Width(), g->Top() + g->Height());
         SetViewportOrgEx(dc, g->Left(), g->Top(), nullptr);
         g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        RestoreDC(dc, saved);
     }
 }
 

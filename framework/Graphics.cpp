@@ -819,6 +819,21 @@ struct ParsedBmp {
 
 [[noreturn]] void InvalidBitmap() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
+// Run-length data whose every run and escape has its bytes: the system stops
+// quietly where data runs out, so a damaged file would pass for a picture.
+bool RunsWhole(const uint8_t* data, size_t size, int bits) {
+    for (size_t at = 0; at + 2 <= size;) {
+        const uint8_t count = data[at], code = data[at + 1];
+        at += 2;
+        if (count != 0 || code == 0) continue;  // a run, or the end of a line
+        if (code == 1) return true;             // the end of the picture
+        const size_t need = code == 2 ? 2 : (bits == 8 ? code : (code + 1u) / 2);
+        if (need > size - at) return false;
+        at += need + (code == 2 ? 0 : need % 2);  // absolute runs are padded to words
+    }
+    return true;
+}
+
 ParsedBmp ParseBmp(const std::vector<uint8_t>& file) {
     constexpr size_t fileHeader = 14;
     if (file.size() < fileHeader + 12 || file[0] != 'B' || file[1] != 'M') InvalidBitmap();
@@ -874,7 +889,8 @@ ParsedBmp ParseBmp(const std::vector<uint8_t>& file) {
     const size_t available = file.size() - std::min(parsed.pixelOffset, file.size());
     if (rle) {
         parsed.pixelBytes = h.biSizeImage != 0 ? std::min<size_t>(h.biSizeImage, available) : available;
-        if (parsed.pixelBytes == 0) InvalidBitmap();
+        if (parsed.pixelBytes == 0 || !RunsWhole(file.data() + parsed.pixelOffset, parsed.pixelBytes, bits))
+            InvalidBitmap();
     } else {
         uint64_t rows = h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight;
         uint64_t need = static_cast<uint64_t>(StrideOf(h.biWidth, bits)) * rows;
@@ -1102,6 +1118,33 @@ bool IsPlainWindowsMetafile(const uint8_t* p, size_t size) {
     return (type == 1 || type == 2) && headerWords == 9 && (version == 0x100 || version == 0x300);
 }
 
+// Every record lies inside the file and the last one read is the end record:
+// the system takes records cut short or run together as they come and draws
+// what it can, so a damaged file would pass for a picture.
+bool EnhancedRecordsWhole(const std::vector<uint8_t>& b) {
+    for (size_t at = 0; at + 8 <= b.size();) {
+        const uint32_t type = Read<uint32_t>(b, at), size = Read<uint32_t>(b, at + 4);
+        if (size < 8 || size % 4 != 0 || size > b.size() - at) return false;
+        if (type == EMR_EOF) return true;
+        at += size;
+    }
+    return false;
+}
+
+bool WindowsRecordsWhole(const uint8_t* p, size_t size) {
+    constexpr size_t kHeader = 18;
+    for (size_t at = kHeader; at + 6 <= size;) {
+        uint32_t words;
+        uint16_t function;
+        std::memcpy(&words, p + at, 4);
+        std::memcpy(&function, p + at + 4, 2);
+        if (words < 3 || words > (size - at) / 2) return false;
+        if (function == 0) return true;  // the end record
+        at += static_cast<size_t>(words) * 2;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TMetafile::LoadFromStream(TStream& stream) {
@@ -1109,6 +1152,7 @@ void TMetafile::LoadFromStream(TStream& stream) {
     auto data = std::make_shared<Data>();
     const int dpi = ScreenPixelsPerInch();
     if (IsEnhanced(b)) {
+        if (!EnhancedRecordsWhole(b)) InvalidMetafile();
         data->handle = SetEnhMetaFileBits(static_cast<UINT>(b.size()), b.data());
     } else if (b.size() > kPlaceableHeader && Read<uint32_t>(b, 0) == kPlaceableKey) {
         uint16_t checksum = 0;
@@ -1117,7 +1161,8 @@ void TMetafile::LoadFromStream(TStream& stream) {
         const auto right = Read<int16_t>(b, 10), bottom = Read<int16_t>(b, 12);
         const int inch = Read<uint16_t>(b, 14);
         if (checksum != Read<uint16_t>(b, 20) || inch == 0 || right <= left || bottom <= top ||
-            !IsPlainWindowsMetafile(b.data() + kPlaceableHeader, b.size() - kPlaceableHeader))
+            !IsPlainWindowsMetafile(b.data() + kPlaceableHeader, b.size() - kPlaceableHeader) ||
+            !WindowsRecordsWhole(b.data() + kPlaceableHeader, b.size() - kPlaceableHeader))
             InvalidMetafile();
         METAFILEPICT pict{MM_ANISOTROPIC, MulDiv(right - left, 2540, inch), MulDiv(bottom - top, 2540, inch), nullptr};
         data->handle = SetWinMetaFileBits(static_cast<UINT>(b.size() - kPlaceableHeader), b.data() + kPlaceableHeader,
@@ -1125,6 +1170,7 @@ void TMetafile::LoadFromStream(TStream& stream) {
         data->width = MulDiv(right - left, dpi, inch);
         data->height = MulDiv(bottom - top, dpi, inch);
     } else if (IsPlainWindowsMetafile(b.data(), b.size())) {
+        if (!WindowsRecordsWhole(b.data(), b.size())) InvalidMetafile();
         data->handle = SetWinMetaFileBits(static_cast<UINT>(b.size()), b.data(), nullptr, nullptr);
     } else {
         InvalidMetafile();

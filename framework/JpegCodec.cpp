@@ -31,8 +31,11 @@ void OnError(j_common_ptr cinfo) {
 }
 
 // Warnings (damaged data) are not shown: a program without a console has
-// nowhere to print them.
-void OnMessage(j_common_ptr, int) {}
+// nowhere to print them. A file that ends before its picture does is an
+// error, though: padded out with grey it would pass for a picture.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+}
 
 void InstallErrors(ErrorManager& errors) {
     jpeg_std_error(&errors.pub);

@@ -27,6 +27,8 @@ while :; do
             # A signal ends the wait early: wait for the program itself.
             while kill -0 "$program" 2>/dev/null; do wait "$program"; rc=$?; done
             cat "$out"
+            [ "$rc" = 0 ] || [ -s "$out" ] ||
+                echo "wine-run: $1 ended with code $rc before it printed anything (session $dir)" >&2
             rm -f "$out"
             exit "$rc"
         fi

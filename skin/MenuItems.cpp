@@ -421,8 +421,8 @@ private:
 }  // namespace
 
 TMenuItem* TWinSkinForm::FrameMenuItem(UINT command) const {
-    if (Form == nullptr || SkinMenu == nullptr || SkinMenu->FrameMenu == nullptr) return nullptr;
-    return SkinMenu->FrameMenu->FindItem(command, TFindItemKind::fkCommand);
+    if (Form == nullptr || SkinMenu == nullptr || SkinMenu->FrameMenu() == nullptr) return nullptr;
+    return SkinMenu->FrameMenu()->FindItem(command, TFindItemKind::fkCommand);
 }
 
 void TWinSkinForm::WmMeasureItem(TMessage& m) {

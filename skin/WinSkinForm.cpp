@@ -95,8 +95,9 @@ TWinSkinForm::TWinSkinForm(TComponent* owner) : TComponent(owner), DoubleClickTi
 }
 
 TWinSkinForm::~TWinSkinForm() {
-    // Control skins go while the frame is still whole.
+    // Control skins and the drawn bar go while the frame is still whole.
     DropControlSkins();
+    if (SkinMenu != nullptr) TComponent::Free(SkinMenu);
     ClearCaptionButtons();
     if (subclassed_) Unsubclass();
     // A form may outlive the frame: its chain then passes through.
@@ -122,7 +123,14 @@ void TWinSkinForm::Notification(TComponent* component, TOperation operation) {
 bool TWinSkinForm::TearingDown() const { return FrameState == FrameStateClosing || windowDestroying_; }
 
 bool TWinSkinForm::InWindowProc() const {
-    return (formLink_ != nullptr && formLink_->depth > 0) || subclass_.InWindowProc();
+    if ((formLink_ != nullptr && formLink_->depth > 0) || subclass_.InWindowProc()) return true;
+    if (SkinMenu != nullptr && SkinMenu->Tracking()) return true;
+    // A control's own handling can run a loop (the system's tracking of a
+    // scroll-bar click) that lets go of the frame: its skin is still on the stack.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (const auto* skin = dynamic_cast<const TSkinControl*>(Components(i)); skin != nullptr && skin->InWindowProc())
+            return true;
+    return false;
 }
 
 // ------------------------------------------------------------------ attach
@@ -178,14 +186,24 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     // The drawn menu bar takes the band below the caption and the menu off
     // the window.
     WindowMenu = GetMenu(Window);
-    if (WindowMenu != nullptr && MdiState != msMdiChild) {
-        SkinMenu = new TWinSkinMenu(this, SkinData);  // owned by the frame as a component
-        MenuBarHeight = GetSystemMetrics(SM_CYMENU);
-        if (Form != nullptr) SkinMenu->FrameMenu = Form->Menu();
-        SkinMenu->BuildMenuButtons();
+    try {
+        if (WindowMenu != nullptr && MdiState != msMdiChild) {
+            SkinMenu = new TWinSkinMenu(this, SkinData);  // owned by the frame as a component
+            MenuBarHeight = GetSystemMetrics(SM_CYMENU);
+            if (Form != nullptr) SkinMenu->SetFrameMenu(Form->Menu());
+            GiveUpMenuBand(exStyle);
+            SkinMenu->BuildMenuButtons();
+        }
+        Subclass();
+    } catch (...) {
+        // A failed attach is never detached: the window gets its menu back here.
+        if (SkinMenu != nullptr) {
+            SkinMenu->LetGo(true);
+            TComponent::Free(SkinMenu);
+        }
+        TakeBackMenuBand();
+        throw;
     }
-
-    Subclass();
     attachedFull_ = true;
     // A plain child window's frame is never drawn: it keeps its boxes.
     const bool plainChild = (RecordedStyle & WS_CHILD) && MdiState != msMdiChild;
@@ -194,6 +212,38 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     BuildCaptionButtons();
     SkinControls();
     InvalidateRect(Window, nullptr, TRUE);
+}
+
+// Taking the menu off the window gives its band to the client area until the
+// frame is fitted. The window gives the band up first, so the client area
+// never grows for that moment: a list box scrolled to its end would be
+// scrolled back to fill the taller view, and stay so once fitted.
+void TWinSkinForm::GiveUpMenuBand(DWORD exStyle) {
+    menuBandGivenUp_ = false;
+    const int band = MenuBand(exStyle);
+    if (band <= 0 || IsIconic(Window) || IsZoomed(Window)) return;
+    menuBandGivenUp_ = GrowBy(-band);
+}
+
+// Undoes GiveUpMenuBand once the menu is back on a window that was not
+// attached after all.
+void TWinSkinForm::TakeBackMenuBand() {
+    if (!menuBandGivenUp_) return;
+    menuBandGivenUp_ = false;
+    GrowBy(MenuBand(GetWindowLongA(Window, GWL_EXSTYLE)));
+}
+
+int TWinSkinForm::MenuBand(DWORD exStyle) const {
+    RECT plain{0, 0, 0, 0};
+    AdjustWindowRectEx(&plain, RecordedStyle, FALSE, exStyle);
+    return NativeFrameSize.bottom - (plain.bottom - plain.top);
+}
+
+bool TWinSkinForm::GrowBy(int height) {
+    RECT r{};
+    if (height == 0 || !GetWindowRect(Window, &r)) return false;
+    return SetWindowPos(Window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + height,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
 }
 
 void TWinSkinForm::AttachFrameLight(TSkinData* skinData) {
@@ -489,13 +539,15 @@ void TWinSkinForm::DetachFrame() {
     const bool alive = !windowDestroying_ && IsWindow(Window) != FALSE;
     if (alive) SetCaptionStyles(true);
     if (subclassed_) Unsubclass();
-    DropControlSkins();
+    LetGoOfControlSkins();
     SetPopupMenusOwnerDraw(false);
     if (Form != nullptr && FrameState != FrameStateClosing) Form->SetColor(SavedFormColour);
-    // A plain window going away takes its menu with it, as it would have.
-    if (SkinMenu != nullptr && (alive || (Form == nullptr && IsWindow(Window)))) SkinMenu->GiveMenuBack();
-    // A bar whose drop-down is open goes with the frame, after the menu loop.
-    if (SkinMenu != nullptr && !TrackingMenu) TComponent::Free(SkinMenu);
+    if (SkinMenu != nullptr) {
+        // A plain window going away takes its menu with it, as it would have.
+        SkinMenu->LetGo(alive || (Form == nullptr && IsWindow(Window)));
+        // A bar whose drop-down is being tracked goes with the frame, after the menu loop.
+        if (!SkinMenu->Tracking()) TComponent::Free(SkinMenu);
+    }
     UnsubclassMdiClient();
     CaptionBitmap.FreeImage();
     if (!alive) {
@@ -541,7 +593,7 @@ void TWinSkinForm::RestoreNativeSize() {
 void TWinSkinForm::DetachFrameLight() {
     attachedLight_ = false;
     if (FrameTimer != nullptr) FrameTimer->SetEnabled(false);
-    DropControlSkins();
+    LetGoOfControlSkins();
     SetPopupMenusOwnerDraw(false);
     if (Form != nullptr && FrameState != FrameStateClosing) Form->SetColor(SavedFormColour);
     UnsubclassMdiClient();
@@ -553,6 +605,15 @@ void TWinSkinForm::DetachFrameLight() {
         ShowWindow(Window, SW_MINIMIZE);
         ShowWindow(Window, SW_RESTORE);
     }
+}
+
+void TWinSkinForm::LetGoOfControlSkins() {
+    DropControlSkins();
+    // The second skins a control skin made (a list view's header, a spin
+    // edit's arrows) are owned but not listed: they stop drawing now and go
+    // with the frame.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* skin = dynamic_cast<TSkinControl*>(Components(i))) skin->LetGo();
 }
 
 void TWinSkinForm::LeaveHotControl() {
@@ -705,9 +766,10 @@ void TWinSkinForm::Start() {
             SetCaptionStyles(true);
         } else if (ShowState != 2 && BorderKind != 2) {
             FrameState = FrameStateFirstFit;
-            // While the platform's menu bar is still on the window, the
-            // client area does not hold the band yet.
-            FitFrameToCaption(GetMenu(Window) != nullptr ? 1 : 0);
+            // While the platform's menu bar is still on the window, or its
+            // band was given up before it went, the client area does not
+            // hold the band.
+            FitFrameToCaption(GetMenu(Window) != nullptr || menuBandGivenUp_ ? 1 : 0);
             FrameState = FrameStateRunning;
             BuildWindowRegion();
         }

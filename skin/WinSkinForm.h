@@ -79,8 +79,10 @@ public:
     void FitFrameToCaption(int withMenu);
     // Has the system recompute and repaint the frame.
     void RefreshFrame();
-    // A message of the window is being handled by the frame now: the manager
-    // then frees the frame only after that call has returned.
+    // A message of the window or of one of its skinned controls is being
+    // handled by the frame or that control skin now, or the drawn bar's menu
+    // is being tracked: the manager then frees the frame only after that call
+    // has returned.
     bool InWindowProc() const;
 
     // ---- painting (FramePaint.cpp)
@@ -180,6 +182,9 @@ private:
     void WindowDestroying();
     void WindowGone();
     void LeaveHotControl();
+    // Detach: every control skin lets go of its control; those still
+    // handling a message stay until the frame goes.
+    void LetGoOfControlSkins();
 
     void AttachFrameLight(TSkinData* skinData);
     void DetachFrameLight();
@@ -196,6 +201,10 @@ private:
     void ReadCaptionFont();
     void MakeIconBitmap(TBitmap& target);
     void RestoreNativeSize();
+    void GiveUpMenuBand(DWORD exStyle);
+    void TakeBackMenuBand();
+    int MenuBand(DWORD exStyle) const;
+    bool GrowBy(int height);
     void UpdateFrameTimer();
     void FrameTimerTick();
     bool MdiChildNotNormal() const;
@@ -242,6 +251,8 @@ private:
     bool subclassed_ = false;
     bool attachedFull_ = false;
     bool attachedLight_ = false;
+    // The window gave up its menu bar's band before the menu was taken off.
+    bool menuBandGivenUp_ = false;
     // A caption button was pressed since the last full paint.
     bool buttonPressed_ = false;
     // WM_DESTROY has come: the frame passes everything on.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "framework/ActnList.h"
+#include "framework/Forms.h"
 #include "framework/Menus.h"
 #include "framework/Screen.h"
 #include "skin/ImgUtil.h"
@@ -214,8 +215,26 @@ TWinSkinMenu::TWinSkinMenu(TWinSkinForm* frame, TSkinData* skinData)
     : TComponent(frame), SkinData(skinData), Frame(frame) {}
 
 TWinSkinMenu::~TWinSkinMenu() {
-    if (Frame != nullptr && dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr) Frame->HotObject = nullptr;
+    // Without an owner the frame is being freed and is no longer whole.
+    if (Owner() != nullptr && Frame != nullptr && dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr)
+        Frame->HotObject = nullptr;
+    SetFrameMenu(nullptr);
     MenuButtons.clear();
+}
+
+void TWinSkinMenu::SetFrameMenu(TMainMenu* menu) {
+    if (menu == frameMenu_) return;
+    if (frameMenu_ != nullptr) frameMenu_->RemoveFreeNotification(this);
+    frameMenu_ = menu;
+    if (frameMenu_ != nullptr) frameMenu_->FreeNotification(this);
+}
+
+void TWinSkinMenu::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation != TOperation::opRemove || component == nullptr || component != frameMenu_) return;
+    frameMenu_ = nullptr;
+    // The open drop-down's selection was one of its items.
+    if (MenuTracking.TrackingFrame == Frame) MenuTracking.SelectedMenuItem = nullptr;
 }
 
 void TWinSkinMenu::BuildMenuButtons() {
@@ -229,7 +248,9 @@ void TWinSkinMenu::BuildMenuButtonsById(HMENU menu) {
 }
 
 void TWinSkinMenu::Build(HMENU menu, bool byCommand) {
-    if (menu == nullptr) return;
+    if (menu == nullptr || letGo_) return;
+    // The form may have been given another main menu meanwhile.
+    if (Frame->Form != nullptr) SetFrameMenu(Frame->Form->Menu());
     if (dynamic_cast<TMenuBtn*>(Frame->HotObject) != nullptr) Frame->HotObject = nullptr;
     MenuButtons.clear();
     ButtonCount = GetMenuItemCount(menu);
@@ -260,8 +281,8 @@ void TWinSkinMenu::Build(HMENU menu, bool byCommand) {
 // An item the menu handle shows without text (owner-drawn) takes caption,
 // state and drop-down from the form's item with the same command.
 void TWinSkinMenu::FillFromFrameMenu(TMenuBtn& button, bool byCommand) {
-    if (FrameMenu == nullptr) return;
-    TMenuItem* root = FrameMenu->Items();
+    if (frameMenu_ == nullptr) return;
+    TMenuItem* root = frameMenu_->Items();
     TMenuItem* found = nullptr;
     for (int k = 0; k < root->Count(); ++k) {
         if (root->Items(k)->Command() != button.CommandId) continue;
@@ -412,6 +433,14 @@ private:
 }  // namespace
 
 bool TWinSkinMenu::TrackMenuBtn(TMenuBtn& button) {
+    // Held to the end: the window can go away inside the menu loop, after
+    // the frame's own tracking flag has been cleared by Alt or the closing menu.
+    struct TTrackingBar {
+        bool& flag;
+        bool before;
+        explicit TTrackingBar(bool& f) : flag(f), before(f) { flag = true; }
+        ~TTrackingBar() { flag = before; }
+    } trackingBar(tracking_);
     PostMessageA(Frame->Window, WM_COMMAND, button.CommandId, 0);
     if (button.SubMenu == nullptr) return false;
     // Read now: the buttons may be rebuilt while the menu is open.
@@ -432,7 +461,7 @@ bool TWinSkinMenu::TrackMenuBtn(TMenuBtn& button) {
                              &params);
         }
     }
-    if (rebuildPending_) {
+    if (rebuildPending_ && !letGo_) {
         rebuildPending_ = false;
         BuildMenuButtons();
     }
@@ -445,17 +474,18 @@ void TWinSkinMenu::MenuSelect(WPARAM wParam, LPARAM lParam) {
         return;
     }
     MenuTracking.SwitchingMenu = false;
-    if (FrameMenu == nullptr) return;
+    if (frameMenu_ == nullptr) return;
     const auto menu = reinterpret_cast<HMENU>(lParam);
     if (HIWORD(wParam) & MF_POPUP) {
         HMENU sub = GetSubMenu(menu, LOWORD(wParam));
-        MenuTracking.SelectedMenuItem = FrameMenu->FindItem(reinterpret_cast<UINT_PTR>(sub), TFindItemKind::fkHandle);
+        MenuTracking.SelectedMenuItem = frameMenu_->FindItem(reinterpret_cast<UINT_PTR>(sub), TFindItemKind::fkHandle);
     } else {
-        MenuTracking.SelectedMenuItem = FrameMenu->FindItem(LOWORD(wParam), TFindItemKind::fkCommand);
+        MenuTracking.SelectedMenuItem = frameMenu_->FindItem(LOWORD(wParam), TFindItemKind::fkCommand);
     }
 }
 
 void TWinSkinMenu::MenuChanged() {
+    if (letGo_) return;
     HMENU onWindow = GetMenu(Frame->Window);
     if (onWindow == nullptr) return;
     MenuHandle = onWindow;
@@ -472,6 +502,11 @@ void TWinSkinMenu::GiveMenuBack() {
     if (MenuHandle == nullptr) return;
     ClearMenuOwnerDraw(MenuHandle);
     SetMenu(Frame->Window, MenuHandle);
+}
+
+void TWinSkinMenu::LetGo(bool giveMenuBack) {
+    letGo_ = true;
+    if (giveMenuBack) GiveMenuBack();
 }
 
 void TWinSkinMenu::ForgetSkinData() {

@@ -126,8 +126,9 @@ public:
     int32_t ButtonCount = 0;
     // The menu the buttons were built from.
     HMENU MenuHandle = nullptr;
-    // The form's main menu, or none for a plain window.
-    TMainMenu* FrameMenu = nullptr;
+    // The form's main menu, or none for a plain window and once it is freed.
+    TMainMenu* FrameMenu() const { return frameMenu_; }
+    void SetFrameMenu(TMainMenu* menu);
     TSkinData* SkinData = nullptr;
     TWinSkinForm* Frame = nullptr;
     // The bar's rectangle at the last paint (window coordinates) and its
@@ -148,6 +149,8 @@ public:
     // Presses an item: its command is posted, its drop-down tracked until it
     // closes. False for an item without a drop-down.
     bool TrackMenuBtn(TMenuBtn& button);
+    // TrackMenuBtn is running: the bar must outlive it, whatever the menu loop does.
+    bool Tracking() const { return tracking_; }
     // Posts the non-client click that presses the item.
     void PressMenuBtn(const TMenuBtn& button);
     // The first enabled item whose caption has ch as its accelerator.
@@ -163,8 +166,14 @@ public:
     void MenuChanged();
     // Detach: the menu goes back to the window with no entry left owner-drawn.
     void GiveMenuBack();
+    // The frame lets go of the bar (with the menu given back when asked):
+    // from then on the bar leaves the window's menu alone.
+    void LetGo(bool giveMenuBack);
     // The skin data component is going: nothing is drawn from it any more.
     void ForgetSkinData();
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void Build(HMENU menu, bool byCommand);
@@ -172,7 +181,10 @@ private:
     void DrawMdiButtons(HDC dc);
     void DrawMenuBtnOn(HDC dc, const TMenuBtn& button);
 
+    TMainMenu* frameMenu_ = nullptr;
     bool rebuildPending_ = false;
+    bool tracking_ = false;
+    bool letGo_ = false;
 };
 
 // The hook's state while one drop-down of a bar is open.

@@ -67,8 +67,8 @@ void TSkinControlHost::DropControlSkins() {
     std::vector<TSkinControl*> skins;
     skins.swap(ControlSkins);
     for (TSkinControl* skin : skins) {
-        skin->DetachControl();
-        TComponent::Free(skin);
+        skin->LetGo();
+        if (!skin->InWindowProc()) TComponent::Free(skin);
     }
 }
 
@@ -143,7 +143,15 @@ void TSkinControl::AttachHandle(HWND handle, TSkinData* skinData, TCanvas* canva
     RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
+void TSkinControl::LetGo() {
+    ++detaches_;
+    DetachControl();
+    // Its control may be freed before the skin is.
+    SetFaceColour = false;
+}
+
 void TSkinControl::DetachControl() {
+    ++detaches_;
     bool wasAttached = false;
     if (OldWindowProc) {
         if (Control != nullptr) Control->WindowProc = OldWindowProc;
@@ -176,8 +184,16 @@ void TSkinControl::WindowGone() {
 }
 
 void TSkinControl::ControlWindowProc(TMessage& message) {
+    struct TCall {
+        int& depth;
+        explicit TCall(int& d) : depth(d) { ++depth; }
+        ~TCall() { --depth; }
+    } call(depth_);
+    const unsigned detaches = detaches_;
     if (!BeforeMessage(message)) return;
     CallOldWindowProc(message);
+    // Let go of meanwhile: the window is no longer this skin's to draw on.
+    if (detaches_ != detaches && message.Msg != WM_NCDESTROY) return;
     AfterMessage(message);
 }
 

@@ -49,7 +49,10 @@ public:
     // destroyed: detaching then leaves the controls' colours alone.
     virtual bool TearingDown() const = 0;
 
-    // Detaches and frees every listed control skin and empties the list.
+    // Detaches every listed control skin, empties the list and frees each
+    // skin whose window procedure has returned. One still handling a message
+    // (the control's own handling can run a loop of its own that got here)
+    // is freed with its owner, which waits for it.
     void DropControlSkins();
 
 protected:
@@ -98,8 +101,13 @@ public:
     // origin). The base draws nothing.
     virtual void DrawControl(HDC dc, const RECT& rect);
 
-    // Receives every message of the skinned control.
+    // Receives every message of the skinned control. A skin let go of while
+    // the control handles the message no longer reacts to it.
     void ControlWindowProc(TMessage& message);
+    // A message of the control is being handled through this skin now.
+    bool InWindowProc() const { return depth_ > 0; }
+    // Detaches for good: the host drops the skin.
+    void LetGo();
     // The control's own handling of message.
     void CallOldWindowProc(TMessage& message);
     // Invalidates the window without erasing and paints it at once; a window
@@ -148,6 +156,10 @@ private:
     // Set for a raw window taken over by AttachHandle.
     std::unique_ptr<TWindowSubclass> subclass_;
     bool windowGone_ = false;
+    // Calls of ControlWindowProc now running.
+    int depth_ = 0;
+    // Counts detaches, so a call can tell it was let go of meanwhile.
+    unsigned detaches_ = 0;
 };
 
 // font takes the face, height, style and character set of the font a window

@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "app/ThumbnailsMain.h"
+#include "app/thumbnail/ThumbnailSize.h"
 #include "framework/Dialogs.h"
 #include "framework/ExtCtrls.h"
 #include "framework/FileSystem.h"
 #include "framework/FileCtrl.h"
+#include "framework/Jpeg.h"
 #include "framework/Menus.h"
 #include "framework/Screen.h"
 #include "framework/Spin.h"
@@ -161,7 +163,7 @@ TEST_F(Gallery, OpenOffersEveryPictureKindAndLoadsTheChosenFileCancelChangesNoth
 struct FitCase {
     const char* name;
     int width, height;
-    RECT bounds;  // in Panel1, whose area inside the bevel is (1,1)-(319,292)
+    RECT bounds;  // in Panel1, whose client area is (0,0)-(320,293)
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -183,12 +185,12 @@ TEST_P(GalleryFit, PreviewIsFittedIntoThePanelAndCentredNeverEnlarged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GalleryFit,
     ::testing::Values(FitCase{"SmallKeepsItsSize", 96, 72, {112, 110, 208, 182}},
-                      FitCase{"WideFitsTheWidth", 640, 480, {1, 27, 319, 265}},
-                      FitCase{"TallFitsTheHeight", 480, 640, {51, 1, 269, 292}},
-                      // Fitted by its width alone it would be 318 high in a 291-high panel.
-                      FitCase{"SquareStaysInsideThePanel", 1000, 1000, {15, 1, 306, 292}},
-                      FitCase{"OneRowHigh", 2000, 10, {1, 146, 319, 147}},
-                      FitCase{"OneColumnWide", 3, 3000, {160, 1, 161, 292}}),
+                      FitCase{"WideFitsTheWidth", 640, 480, {0, 26, 320, 266}},
+                      FitCase{"TallFitsTheHeight", 480, 640, {51, 0, 270, 293}},
+                      // Fitted by its width alone it would be 320 high in a 293-high panel.
+                      FitCase{"SquareStaysInsideThePanel", 1000, 1000, {14, 0, 307, 293}},
+                      FitCase{"OneRowHigh", 2000, 10, {0, 146, 320, 147}},
+                      FitCase{"OneColumnWide", 3, 3000, {160, 0, 161, 293}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gallery, PreviewShowsThePictureFittedWithThePanelAroundIt) {
@@ -205,9 +207,12 @@ TEST_F(Gallery, PreviewShowsThePictureFittedWithThePanelAroundIt) {
         return fixtures::Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
     };
     const COLORREF face = ColorToRGB(panel->Color());
-    // Picture rows 27..264: red top-left, white bottom-right; the panel shows above and below.
+    // Picture rows 26..265 across the whole width: red top-left, white
+    // bottom-right; the panel shows above and below.
+    EXPECT_EQ(at(0, 26), (fixtures::Rgb{255, 0, 0}));
     EXPECT_EQ(at(20, 40), (fixtures::Rgb{255, 0, 0}));
     EXPECT_EQ(at(300, 250), (fixtures::Rgb{255, 255, 255}));
+    EXPECT_EQ(at(319, 265), (fixtures::Rgb{255, 255, 255}));
     EXPECT_EQ(at(160, 15), (fixtures::Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
     EXPECT_EQ(at(160, 280), (fixtures::Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
     ReleaseDC(panel->Handle(), dc);
@@ -467,6 +472,42 @@ TEST_F(Gallery, BatchShowsProgressUsesTheLastSizeForAnInvalidPictureAndRestoresW
     EXPECT_EQ(ReadText(output + "samples.html"), fixtures::SamplesHtml(page));
     EXPECT_EQ(Items(*f.ListBox2), made);
     EXPECT_FALSE(fs::exists(output + "b.jpg"));
+}
+
+// Pictures are decoded ahead of their turn: one whose data does not decode
+// still gives its one box when its turn comes, with the progress label at it,
+// and the pictures around it, decoded ahead before and after it, give their
+// own thumbnails.
+TEST_F(Gallery, ABadPictureInTheMiddleOfABatchDecodedAheadGivesItsBoxAtItsTurnAndTheOthersAreRight) {
+    const int count = static_cast<int>(kJpegDecodesAhead) * 2 + 1;
+    auto size = [](int i) { return std::pair{300 + 7 * i, 200 + 5 * i}; };
+    for (int i = 0; i < count; ++i)
+        WriteBytes(input + "p" + std::to_string(i) + ".jpg", fixtures::JpegFile(size(i).first, size(i).second));
+    TThumbnailsForm& f = Start();
+    const std::vector<std::string> listed = Items(*f.ListBox1);
+    ASSERT_EQ(listed.size(), static_cast<size_t>(count));
+    // The batch takes the list as it was listed: the middle picture goes bad.
+    const int badAt = count / 2;
+    const std::string bad = listed[badAt];
+    WriteBytes(input + bad, fixtures::WithoutQuantizationTables(fixtures::JpegFile(320, 240)));
+    Click("ButtonThumbnails");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    ASSERT_EQ(boxes, std::vector<std::string>{kInvalid + input + bad});
+    EXPECT_EQ(boxLabels[0], "Processing " + std::to_string(badAt + 1) + " of " + std::to_string(count));
+    EXPECT_FALSE(fs::exists(output + bad)) << "no thumbnail made of bad data";
+    std::vector<std::string> made;
+    for (const std::string& name : listed) {
+        if (name == bad) continue;
+        SCOPED_TRACE(name);
+        made.push_back(name);
+        const auto [width, height] = size(std::stoi(name.substr(1)));
+        const ThumbnailSize fit = ComputeThumbnailSize(width, height, 200, 200, true);
+        EXPECT_EQ(fixtures::ReadFileBytes(output + name),
+                  fixtures::ExpectedThumbnailFile(*fixtures::LoadPicture(input + name)->Graphic(), fit.Width,
+                                                  fit.Height, 90));
+    }
+    EXPECT_EQ(Items(*f.ListBox2), made);
 }
 
 TEST_F(Gallery, InputEqualToOutputPutsThumbnailsIntoThumbsAndMovesTheOutputList) {

@@ -22,6 +22,7 @@
 
 #include "framework/Dialogs.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/framework/PictureFixtures.h"
 #include "tests/harness/ModalDriver.h"
 #include "tests/harness/Pump.h"
 #include "tests/harness/Settings.h"
@@ -321,6 +322,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"HTML", "yes", "'yes' is not a valid boolean value.", 90},
                       BadSetting{"URL", nullptr, "Invalid data type for 'URL'", 80}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, StartStoppedByTheFirstSettingLeavesEveryCommandWorking) {
+    // The skin choice is the first value read: nothing after it is restored.
+    test::StoreSetting("Options\\Skins", "SkinIndex", "x");
+    test::StoreSetting("Options\\User", "URL", "http://mine.example.org/");
+    TThumbnailsForm& f = Start();
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_NE(f.Thumbnail, nullptr);
+
+    // A picture and its thumbnail, saved where the output folder list points.
+    const std::string output = folder + "\\out\\";
+    std::filesystem::create_directories(output);
+    f.DirectoryListBoxOutput->SetDirectory(output);
+    f.CurrentFile = folder + "\\wide.bmp";
+    test::WriteBytes(f.CurrentFile, fixtures::BmpFile(300, 100));
+    f.LoadFile();
+    f.btnExecuteClick(nullptr);
+    EXPECT_EQ(f.Image2->Picture()->Width(), 150);  // the designed limits, 150 x 150, not proportional
+    EXPECT_TRUE(std::filesystem::exists(output + "wide.bmp"));
+
+    // The font dialog's Apply and a skin command work and are stored.
+    f.FontDialog1->Font()->SetSize(11);
+    f.FontDialog1Apply(nullptr, nullptr);
+    EXPECT_EQ(f.Font()->Size(), 11);
+    EXPECT_EQ(test::StoredSetting("Options\\Fonts", "FontSize"), "11");
+    SendMessageA(f.Handle(), WM_COMMAND, f.SkinGreen->Command(), 0);
+    EXPECT_TRUE(test::PumpUntil([] { return test::StoredSetting("Options\\Skins", "SkinIndex") == "2"; }));
+    EXPECT_TRUE(errors.size() == 1u) << errors.back();
+
+    // Closing stores what the user chose, not the designed values over the stored ones.
+    CloseWindow();
+    EXPECT_EQ(test::StoredSetting("Options\\User", "URL"), "http://mine.example.org/");
+    EXPECT_EQ(test::StoredSetting("Options\\User", "OutputDir"), output);
+    EXPECT_EQ(test::StoredSetting("Options\\User", "Quality"), "<missing>");
+    EXPECT_EQ(test::StoredSetting("Options\\Windows", "Top"), "<missing>");
+    EXPECT_EQ(test::StoredSetting("Path", "PathApp"), "<missing>");
+}
 
 TEST_F(MainWindow, SettingsKeyThatCannotBeMadeGivesMessagesAndDefaults) {
     // Keys the program makes cannot live below a volatile one.

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -32,6 +31,10 @@ RECT WindowRectOf(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
     return r;
+}
+
+uint32_t Piece(TElement element, int width, int height, int x, int y) {
+    return ts::PieceColour(element, 1, ts::PieceAt(ts::Layout(element).Margins, width, height, x, y));
 }
 
 class SkinnedMainWindow : public ::testing::Test {
@@ -65,7 +68,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Framed(); })) << "the main window got no frame";
         // Started: the client area sits inside the skin's frame.
         ASSERT_TRUE(WaitUntil([&] { return ClientOrigin().x == L && ClientOrigin().y == T + Menu(); }));
-        Sleep(200);
+        ASSERT_TRUE(WaitForScreen(main, [&] { return FrameOnScreen(); })) << "the skin's frame never showed";
+    }
+    // The left border and the top edge as the skin paints them, read from
+    // the screen at points no caption button covers.
+    bool FrameOnScreen() const {
+        const RECT r = WindowRectOf(main);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        return ScreenPixel(POINT{2, h / 2}) == Piece(TElement::LeftBorder, L, h, 2, h / 2) &&
+               ScreenPixel(POINT{L + 3, 1}) == Piece(TElement::TopBorder, w - L - R, T, 3, 1);
     }
     void ExpectExit() {
         DWORD code = 12345;
@@ -74,10 +85,7 @@ protected:
         program.reset();
     }
 
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    bool Framed() const { return IsSkinned(main); }
     POINT ClientOrigin() const {
         POINT p{0, 0};
         ClientToScreen(main, &p);
@@ -117,11 +125,18 @@ protected:
         const POINT p = OnScreen(windowPoint);
         return PixelShot::OfScreen(RECT{p.x, p.y, p.x + 1, p.y + 1}).At(0, 0);
     }
-    void ClickAt(POINT windowPoint) {
-        SendMouseMove(OnScreen(windowPoint));
-        Sleep(100);
+    bool ShowsButton(TElement element, int frame) const {
+        return ScreenPixel(ButtonMiddle(element)) == ButtonColour(element, frame);
+    }
+    // A click on a caption button of the active window, once the button is
+    // drawn where it now is (after a maximise or restore it moves) and the
+    // cursor has made it hot on the screen: the frame has taken the move.
+    void ClickButton(TElement element) {
+        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(main); })) << "not active";
+        ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 1); })) << "the button is not shown";
+        SendMouseMove(OnScreen(ButtonMiddle(element)));
+        ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 3); })) << "the button never turned hot";
         SendClicks(1);
-        Sleep(100);
     }
 
     std::string folder;
@@ -129,20 +144,28 @@ protected:
     HWND main = nullptr;
 };
 
-uint32_t Piece(TElement element, int width, int height, int x, int y) {
-    return ts::PieceColour(element, 1, ts::PieceAt(ts::Layout(element).Margins, width, height, x, y));
-}
-
 TEST_F(SkinnedMainWindow, TheScreenShowsTheSkinsBordersAndTheRegionCutsItsKeyedCorners) {
     Launch();
     const RECT r = WindowRectOf(main);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    const PixelShot shot = PixelShot::OfScreen(r);
-    EXPECT_EQ(shot.At(2, h / 2), Piece(TElement::LeftBorder, L, h, 2, h / 2));
-    EXPECT_EQ(shot.At(3, 5), Piece(TElement::LeftBorder, L, h, 3, 5));
-    EXPECT_EQ(shot.At(w - R + 3, h / 2), Piece(TElement::RightBorder, R, h, 3, h / 2));
-    EXPECT_EQ(shot.At(w / 2, h - 3), Piece(TElement::BottomBorder, w - L - R, B, w / 2 - L, B - 3));
-    EXPECT_EQ(shot.At(L + 3, 1), Piece(TElement::TopBorder, w - L - R, T, 3, 1));
+    struct Sample {
+        POINT at;
+        uint32_t colour;
+    };
+    const Sample samples[] = {
+        {{2, h / 2}, Piece(TElement::LeftBorder, L, h, 2, h / 2)},
+        {{3, 5}, Piece(TElement::LeftBorder, L, h, 3, 5)},
+        {{w - R + 3, h / 2}, Piece(TElement::RightBorder, R, h, 3, h / 2)},
+        {{w / 2, h - 3}, Piece(TElement::BottomBorder, w - L - R, B, w / 2 - L, B - 3)},
+        {{L + 3, 1}, Piece(TElement::TopBorder, w - L - R, T, 3, 1)},
+    };
+    const PixelShot shot = ScreenShowing(main, r, [&](const PixelShot& s) {
+        for (const Sample& sample : samples)
+            if (s.At(sample.at.x, sample.at.y) != sample.colour) return false;
+        return true;
+    });
+    for (const Sample& sample : samples)
+        EXPECT_EQ(shot.At(sample.at.x, sample.at.y), sample.colour) << sample.at.x << ", " << sample.at.y;
     // Keyed corners are not part of the window: the desktop shows there.
     EXPECT_NE(WindowFromPoint(POINT{r.left, r.top}), main);
     EXPECT_NE(WindowFromPoint(POINT{r.right - 1, r.top + 1}), main);
@@ -152,28 +175,24 @@ TEST_F(SkinnedMainWindow, TheScreenShowsTheSkinsBordersAndTheRegionCutsItsKeyedC
 
 TEST_F(SkinnedMainWindow, TheCloseButtonTurnsHotUnderTheCursor) {
     Launch();
-    const POINT close = ButtonMiddle(TElement::CloseButton);
-    EXPECT_EQ(ScreenPixel(close), ButtonColour(TElement::CloseButton, 1));
-    SendMouseMove(OnScreen(close));
-    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(close) == ButtonColour(TElement::CloseButton, 3); }, 3000));
+    EXPECT_TRUE(WaitForScreen(main, [&] { return ShowsButton(TElement::CloseButton, 1); })) << "at rest";
+    SendMouseMove(OnScreen(ButtonMiddle(TElement::CloseButton)));
+    EXPECT_TRUE(WaitForScreen(main, [&] { return ShowsButton(TElement::CloseButton, 3); })) << "hot";
 }
 
 TEST_F(SkinnedMainWindow, ClicksOnMaximiseRestoreMinimiseAndCloseDoWhatTheySay) {
     Launch();
-    ClickAt(ButtonMiddle(TElement::MaximiseButton));
+    ClickButton(TElement::MaximiseButton);
     ASSERT_TRUE(WaitUntil([&] { return IsZoomed(main) != FALSE; })) << "maximise";
-    Sleep(200);
-    ClickAt(ButtonMiddle(TElement::RestoreButton));
+    ClickButton(TElement::RestoreButton);
     ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(main); })) << "restore";
-    Sleep(200);
-    ClickAt(ButtonMiddle(TElement::MinimiseButton));
+    ClickButton(TElement::MinimiseButton);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(main) != FALSE; })) << "minimise";
     ShowWindow(main, SW_RESTORE);
     SetForegroundWindow(main);
     ASSERT_TRUE(WaitUntil([&] { return !IsIconic(main) && ClientOrigin().y == T + Menu(); }));
     EXPECT_EQ(GetWindowLongA(main, GWL_STYLE) & kBoxes, 0u) << "the caption boxes stripped again";
-    Sleep(300);
-    ClickAt(ButtonMiddle(TElement::CloseButton));
+    ClickButton(TElement::CloseButton);
     ExpectExit();
     EXPECT_EQ(StoredSetting("Options\\Windows", "WindowState"), "Normal") << "settings written on close";
 }
@@ -183,13 +202,26 @@ TEST_F(SkinnedMainWindow, DraggingTheCaptionMovesTheWindow) {
     const RECT before = WindowRectOf(main);
     const POINT grip = OnScreen(POINT{L + 24, T - 3});
     SendMouseMove(grip);
-    Sleep(100);
     SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(WaitUntil([&] { return InMoveLoop(main); })) << "the press started no move";
+    // The loop draws the window's outline where each move takes it (the
+    // platform drags an outline, inverting the screen). A move given while
+    // the loop still handles the one before can be merged into it and lost,
+    // so each waits for its outline.
+    const int h = before.bottom - before.top;
     for (int step = 1; step <= 4; ++step) {
-        Sleep(50);
+        const RECT edge{before.left + 10 * step, before.top + 7 * step + h / 2 - 2, before.left + 10 * step + 4,
+                        before.top + 7 * step + h / 2 + 2};
+        const PixelShot under = PixelShot::OfScreen(edge);
         SendMouseMove(POINT{grip.x + 10 * step, grip.y + 7 * step});
+        ASSERT_TRUE(WaitUntil([&] {
+            const PixelShot now = PixelShot::OfScreen(edge);
+            for (int y = 0; y < now.Height(); ++y)
+                for (int x = 0; x < now.Width(); ++x)
+                    if (now.At(x, y) != under.At(x, y)) return true;
+            return false;
+        })) << "no outline after move " << step;
     }
-    Sleep(100);
     SendMouseButton(MOUSEEVENTF_LEFTUP);
     EXPECT_TRUE(WaitUntil([&] {
         const RECT after = WindowRectOf(main);
@@ -199,8 +231,8 @@ TEST_F(SkinnedMainWindow, DraggingTheCaptionMovesTheWindow) {
 
 TEST_F(SkinnedMainWindow, ADoubleClickOnTheCaptionMaximises) {
     Launch();
+    // Both clicks reach the window after the move that brings the cursor there.
     SendMouseMove(OnScreen(POINT{L + 24, T - 3}));
-    Sleep(100);
     SendClicks(2);
     EXPECT_TRUE(WaitUntil([&] { return IsZoomed(main) != FALSE; }));
 }
@@ -219,7 +251,7 @@ TEST_F(SkinnedMainWindow, NoPointOfTheFrameAnswersNowhereToAnotherProgram) {
                 x >= origin.x && x < origin.x + client.cx && y >= origin.y && y < origin.y + client.cy;
             if (inClient || !PtInRegion(region, x, y)) continue;
             DWORD_PTR code = HTNOWHERE;
-            SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y), SMTO_NORMAL, 2000, &code);
+            SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y), SMTO_NORMAL, 30000, &code);
             nowhere += code == HTNOWHERE;
             menu += code == HTMENU;
             caption += code == HTCAPTION;
@@ -233,9 +265,7 @@ TEST_F(SkinnedMainWindow, NoPointOfTheFrameAnswersNowhereToAnotherProgram) {
 TEST_F(SkinnedMainWindow, UnskinGivesThePlatformFrameBackAroundTheSameClientArea) {
     Launch();
     const SIZE before = ClientSize();
-    PressKey('O', true);
-    PressKey('S');
-    PressKey('U');
+    ASSERT_TRUE(program->ChooseFromMenu(main, 'O', {'S', 'U'}));
     ASSERT_TRUE(WaitUntil([&] { return !Framed(); }));
     ASSERT_TRUE(WaitUntil([&] { return ClientOrigin().x != L; }));
     EXPECT_EQ(ClientSize().cx, before.cx);

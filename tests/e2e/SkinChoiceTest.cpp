@@ -8,13 +8,13 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -77,20 +77,13 @@ protected:
     }
 
     // The main window answers that it carries a frame skin.
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    bool Framed() const { return IsSkinned(main); }
     // A command reaches the registry only once the engine has carried it out.
     bool WaitForStored(const char* name, const std::string& value) const {
         return WaitUntil([&] { return StoredSetting(kSkins, name) == value; });
     }
     // Options, Skins, then the item's own letter.
-    void SkinsCommand(WORD letter) {
-        PressKey('O', true);
-        PressKey('S');
-        PressKey(letter);
-    }
+    void SkinsCommand(WORD letter) { ASSERT_TRUE(program->ChooseFromMenu(main, 'O', {'S', letter})); }
 
     std::string Path(const char* name) const { return folder + "\\" + name; }
 
@@ -106,7 +99,12 @@ TEST_F(SkinMenu, FirstStartIsSkinnedWithOrWithoutDefaultSknAndWritesNoChoice) {
         if (withDefault) WriteProgramSkin(Path("default.skn"), "GREEN_SKN");
         Launch();
         EXPECT_TRUE(WaitUntil([&] { return Framed(); }));
-        Sleep(600);  // past the engine's action delay: start-up schedules nothing that stores
+        // Start-up schedules nothing that stores: the engine's pending action
+        // runs 250 ms after the first activation, which nothing outside the
+        // program shows. So this waits for the activation, then past that
+        // delay.
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+        Sleep(600);
         EXPECT_EQ(StoredSetting(kSkins, "SkinIndex"), "<missing>");
         EXPECT_EQ(StoredSetting(kSkins, "SkinFile"), "<missing>");
         Close();
@@ -141,6 +139,10 @@ TEST_F(SkinMenu, UnskinStoresThreeWithTheFileDropsTheFrameAndTheNextStartIsUnski
     Close();
 
     Launch();
+    // Nothing shows that no skin is coming: a skin would come with the
+    // engine's action, 250 ms after the first activation. So this waits for
+    // the activation, then past that delay.
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
     Sleep(600);
     EXPECT_FALSE(Framed());
     Close();
@@ -197,6 +199,79 @@ TEST_F(SkinMenu, LoadOpensInTheSkinsFolderAndStoresTheChosenFile) {
     EXPECT_EQ(program->FindWindowOfClass("TMessageForm"), nullptr) << "the skin was refused";
     EXPECT_TRUE(Framed());
     Close();
+}
+
+// The two folder lists of the main window, input first.
+std::vector<HWND> FolderLists(HWND main) {
+    std::vector<Child> lists;
+    for (const Child& c : Children(main))
+        if (c.cls == "TDirectoryListBox") lists.push_back(c);
+    std::sort(lists.begin(), lists.end(), [](const Child& a, const Child& b) { return a.rect.left < b.rect.left; });
+    std::vector<HWND> out;
+    for (const Child& c : lists) out.push_back(c.hwnd);
+    return out;
+}
+
+struct ListView {
+    int top, selected;
+    RECT item, client;
+};
+
+ListView Look(HWND list) {
+    ListView v{};
+    v.top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    v.selected = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    SendMessageA(list, LB_GETITEMRECT, v.selected, reinterpret_cast<LPARAM>(&v.item));
+    GetClientRect(list, &v.client);
+    return v;
+}
+
+TEST_F(SkinMenu, FolderListsKeepTheSelectedFolderWhollyInViewInEverySkin) {
+    // Folders deep enough that each list is scrolled to show its own.
+    const std::string pics = Path("a\\b\\c\\pics"), out = Path("a\\b\\c\\out");
+    fs::create_directories(pics);
+    fs::create_directories(out);
+    StoreSetting("Options\\User", "InputDir", pics + "\\");
+    StoreSetting("Options\\User", "OutputDir", out + "\\");
+    const std::pair<const char*, WORD> skins[] = {{"0", 'B'}, {"1", 'S'}, {"2", 'G'}, {"3", 'U'}};
+    auto expectInView = [&](const std::vector<ListView>& seen) {
+        for (const ListView& v : seen) {
+            EXPECT_GT(v.selected, 3) << "the folder is not far enough down the list to need scrolling";
+            EXPECT_GE(v.item.top, v.client.top);
+            EXPECT_LE(v.item.bottom, v.client.bottom) << "the selected folder is cut at the bottom";
+        }
+    };
+    for (const auto& [start, letter] : skins) {
+        SCOPED_TRACE(std::string("started in ") + start);
+        (void)letter;
+        StoreSetting(kSkins, "SkinIndex", start);
+        Launch();
+        const bool skinned = std::string(start) != "3";
+        ASSERT_TRUE(WaitUntil([&] { return Framed() == skinned; }));
+        ASSERT_TRUE(WaitForPosted(main, 5000));
+        const std::vector<HWND> lists = FolderLists(main);
+        ASSERT_EQ(lists.size(), 2u);
+        std::vector<ListView> before;
+        for (HWND list : lists) before.push_back(Look(list));
+        expectInView(before);
+
+        // Every switch, from this start, leaves both lists as they were.
+        for (const auto& [index, key] : skins) {
+            SCOPED_TRACE(std::string("switched to ") + index);
+            if (StoredSetting(kSkins, "SkinIndex") == index) continue;
+            SkinsCommand(key);
+            ASSERT_TRUE(WaitForStored("SkinIndex", index));
+            ASSERT_TRUE(WaitForPosted(main, 5000));
+            std::vector<ListView> after;
+            for (HWND list : lists) after.push_back(Look(list));
+            expectInView(after);
+            for (size_t i = 0; i < lists.size(); ++i) {
+                EXPECT_EQ(after[i].top, before[i].top) << "list " << i;
+                EXPECT_EQ(after[i].selected, before[i].selected) << "list " << i;
+            }
+        }
+        Close();
+    }
 }
 
 }  // namespace

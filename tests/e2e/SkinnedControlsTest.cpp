@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -27,16 +26,6 @@ namespace fs = std::filesystem;
 namespace ts = testskin;
 
 const char kCaption[] = "Mirovo - Thumbnail Gallery Builder";
-
-template <class Pred>
-bool WaitUntil(Pred done, DWORD ms = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        Sleep(20);
-    }
-    return true;
-}
 
 // Every colour an element of the test skin shows, in any frame.
 std::set<uint32_t> ElementColours(ts::TElement element) {
@@ -80,23 +69,14 @@ protected:
         fs::remove_all(folder);
     }
 
-    bool Framed() const {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(main, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
-    // Past the engine's action delay, everything painted.
+    bool Framed() const { return IsSkinned(main); }
+    // Once the engine's action has run (the caller waits for the frame to
+    // come or go): what it left queued handled, everything painted anew.
     void Settle() const {
-        Sleep(500);
+        ASSERT_TRUE(WaitForPosted(main, 10000));
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-        WaitForPosted(main, 5000);
-        Sleep(300);
     }
-    void SkinsCommand(WORD letter) const {
-        SetForegroundWindow(main);
-        PressKey('O', true);
-        PressKey('S');
-        PressKey(letter);
-    }
+    void SkinsCommand(WORD letter) const { ASSERT_TRUE(program->ChooseFromMenu(main, 'O', {'S', letter})); }
 
     // The controls of a class, in the order the window lists them.
     std::vector<Child> Of(const std::string& cls) const {
@@ -161,55 +141,72 @@ TEST_F(SkinnedControls, ControlsShowTheSkinAndTheirOwnLookAfterUnskinAndTheSkinA
         return shot.At(1, shot.Height() / 2);
     };
 
+    std::vector<ScreenCheck> skinned;
+    for (const Child& b : buttons)
+        skinned.push_back({"button " + b.text, [&, b] { return buttonColours.count(buttonEdge(b)) == 1; }});
+    for (const Child& e : edits)
+        skinned.push_back({"edit " + e.text, [&, e] {
+                               const PixelShot shot = PixelShot::OfScreen(e.rect);
+                               return shot.At(0, 0) == colours.ButtonShadow &&
+                                      shot.At(shot.Width() - 1, shot.Height() - 1) == colours.ButtonShadow;
+                           }});
+    for (const Child& sp : spins)
+        skinned.push_back({"spin arrows", [&, sp] { return Count(arrows(sp), arrowColours) > 0; }});
+    for (const Child& p : panels) skinned.push_back({"panel", [&, p] { return panelPixel(p) == colours.ButtonFace; }});
+    for (const Child& g : groups)
+        skinned.push_back({"group " + g.text, [&, g] { return groupPixel(g) == colours.ButtonFace; }});
+    for (const Child& d : drives)
+        skinned.push_back({"drive combo", [&, d] { return Count(PixelShot::OfScreen(d.rect), comboColours) > 0; }});
+    for (const Child& l : scrolled)
+        skinned.push_back({"scroll bar of " + l.cls, [&, l] { return Count(PixelShot::OfScreen(l.rect), barColours) > 0; }});
     {
         SCOPED_TRACE("skinned with the test skin");
-        for (const Child& b : buttons) EXPECT_EQ(buttonColours.count(buttonEdge(b)), 1u) << b.text;
-        for (const Child& e : edits) {
-            const PixelShot shot = PixelShot::OfScreen(e.rect);
-            EXPECT_EQ(shot.At(0, 0), colours.ButtonShadow) << e.text;
-            EXPECT_EQ(shot.At(shot.Width() - 1, shot.Height() - 1), colours.ButtonShadow) << e.text;
-        }
-        for (const Child& s : spins) EXPECT_GT(Count(arrows(s), arrowColours), 0) << "spin arrows";
-        for (const Child& p : panels) EXPECT_EQ(panelPixel(p), colours.ButtonFace) << "panel";
-        for (const Child& g : groups) EXPECT_EQ(groupPixel(g), colours.ButtonFace) << g.text;
-        for (const Child& d : drives) EXPECT_GT(Count(PixelShot::OfScreen(d.rect), comboColours), 0) << "drive combo";
-        for (const Child& l : scrolled) EXPECT_GT(Count(PixelShot::OfScreen(l.rect), barColours), 0) << l.cls;
+        ExpectScreen(main, skinned);
     }
 
     SkinsCommand('U');
     ASSERT_TRUE(WaitUntil([&] { return !Framed(); }));
     Settle();
     const uint32_t face = GetSysColor(COLOR_BTNFACE);
-    std::vector<uint32_t> unskinned;  // one sample per control, for the comparison with Blue
+    std::vector<ScreenCheck> platform;
+    for (const Child& b : buttons)
+        platform.push_back({"button " + b.text, [&, b] { return buttonColours.count(buttonEdge(b)) == 0; }});
+    for (const Child& e : edits)
+        platform.push_back(
+            {"edit " + e.text, [&, e] { return PixelShot::OfScreen(e.rect).At(0, 0) != colours.ButtonShadow; }});
+    for (const Child& sp : spins)
+        platform.push_back({"spin arrows", [&, sp] { return Count(arrows(sp), arrowColours) == 0; }});
+    for (const Child& p : panels) platform.push_back({"panel", [&, p] { return panelPixel(p) == face; }});
+    for (const Child& g : groups) platform.push_back({"group " + g.text, [&, g] { return groupPixel(g) == face; }});
+    for (const Child& d : drives)
+        platform.push_back({"drive combo", [&, d] { return Count(PixelShot::OfScreen(d.rect), comboColours) == 0; }});
+    for (const Child& l : scrolled)
+        platform.push_back(
+            {"scroll bar of " + l.cls, [&, l] { return Count(PixelShot::OfScreen(l.rect), barColours) == 0; }});
     {
         SCOPED_TRACE("after Unskin");
-        for (const Child& b : buttons) {
-            unskinned.push_back(buttonEdge(b));
-            EXPECT_EQ(buttonColours.count(unskinned.back()), 0u) << b.text;
-        }
-        for (const Child& e : edits) EXPECT_NE(PixelShot::OfScreen(e.rect).At(0, 0), colours.ButtonShadow) << e.text;
-        for (const Child& s : spins) EXPECT_EQ(Count(arrows(s), arrowColours), 0) << "spin arrows";
-        for (const Child& p : panels) {
-            unskinned.push_back(panelPixel(p));
-            EXPECT_EQ(unskinned.back(), face) << "panel";
-        }
-        for (const Child& g : groups) {
-            unskinned.push_back(groupPixel(g));
-            EXPECT_EQ(unskinned.back(), face) << g.text;
-        }
-        for (const Child& d : drives) EXPECT_EQ(Count(PixelShot::OfScreen(d.rect), comboColours), 0) << "drive combo";
-        for (const Child& l : scrolled) EXPECT_EQ(Count(PixelShot::OfScreen(l.rect), barColours), 0) << l.cls;
+        ExpectScreen(main, platform);
     }
+    // One sample per control, for the comparison with Blue.
+    struct Sampled {
+        std::string what;
+        std::function<uint32_t()> sample;
+        uint32_t unskinned = 0;
+    };
+    std::vector<Sampled> samples;
+    for (const Child& b : buttons) samples.push_back({"button " + b.text, [&, b] { return buttonEdge(b); }});
+    for (const Child& p : panels) samples.push_back({"panel", [&, p] { return panelPixel(p); }});
+    for (const Child& g : groups) samples.push_back({"group " + g.text, [&, g] { return groupPixel(g); }});
+    for (Sampled& s : samples) s.unskinned = s.sample();
 
     SkinsCommand('B');
     ASSERT_TRUE(WaitUntil([&] { return Framed(); }));
     Settle();
+    std::vector<ScreenCheck> blue;
+    for (const Sampled& s : samples) blue.push_back({s.what, [&s] { return s.sample() != s.unskinned; }});
     {
         SCOPED_TRACE("skinned Blue");
-        size_t i = 0;
-        for (const Child& b : buttons) EXPECT_NE(buttonEdge(b), unskinned[i++]) << b.text;
-        for (const Child& p : panels) EXPECT_NE(panelPixel(p), unskinned[i++]) << "panel";
-        for (const Child& g : groups) EXPECT_NE(groupPixel(g), unskinned[i++]) << g.text;
+        ExpectScreen(main, blue);
     }
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
+#include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
 #include "tests/harness/Settings.h"
 #include "tests/harness/WindowShot.h"
@@ -25,16 +25,6 @@ namespace ts = testskin;
 
 const char kCaption[] = "Mirovo - Thumbnail Gallery Builder";
 
-template <class Pred>
-bool WaitUntil(Pred done, DWORD ms = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 void Keys(std::initializer_list<std::pair<WORD, DWORD>> strokes) {
     std::vector<INPUT> inputs;
     for (auto [vk, flags] : strokes) {
@@ -45,22 +35,15 @@ void Keys(std::initializer_list<std::pair<WORD, DWORD>> strokes) {
         inputs.push_back(in);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Sleep(150);
 }
 void Tap(WORD vk) { Keys({{vk, 0}, {vk, KEYEVENTF_KEYUP}}); }
 void AltTap(WORD vk) { Keys({{VK_MENU, 0}, {vk, 0}, {vk, KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}}); }
 
+// The thread under the cursor takes the move before the click; callers wait
+// for what the click opens.
 void Click(POINT screen) {
-    SetCursorPos(screen.x, screen.y);
-    INPUT in[3]{};
-    for (INPUT& i : in) i.type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, in, sizeof(INPUT));
-    Sleep(100);
-    SendInput(2, in + 1, sizeof(INPUT));
-    Sleep(150);
+    SendMouseMove(screen);
+    SendClicks(1);
 }
 
 // Text widths in the system's menu font, as the bar lays its items out.
@@ -94,7 +77,12 @@ protected:
         ASSERT_NE(main, nullptr) << "no main window";
         SetForegroundWindow(main);
         ASSERT_TRUE(WaitUntil([&] { return Framed(main); }));
-        Sleep(300);
+        // Started: the client area sits below the skin's caption and menu bar.
+        ASSERT_TRUE(WaitUntil([&] {
+            POINT origin{0, 0};
+            ClientToScreen(main, &origin);
+            return origin.y - MainRect().top == ts::CaptionHeight + GetSystemMetrics(SM_CYMENU);
+        })) << "the frame did not start";
         // The bar's items, from the element's left end plus 4, each its text plus 10 wide.
         int x = ts::LeftWidth + ts::Layout(ts::TElement::MenuBar).Margins.Left + 4;
         for (const char* caption : {"&File", "&Options", "&Internet", "&Help"}) {
@@ -115,10 +103,7 @@ protected:
         fs::remove_all(folder);
     }
 
-    static bool Framed(HWND window) {
-        DWORD_PTR answer = 0;
-        return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-    }
+    static bool Framed(HWND window) { return IsSkinned(window); }
     RECT MainRect() const {
         RECT r{};
         GetWindowRect(main, &r);
@@ -140,8 +125,7 @@ protected:
                 RECT r{};
                 return popup != nullptr && GetWindowRect(popup, &r) && r.left == w.left + items[i].left &&
                        r.top == w.top + items[i].bottom;
-            },
-            5000);
+            });
         RECT r{};
         return popup != nullptr && GetWindowRect(popup, &r) && r.left == w.left + items[i].left ? popup : nullptr;
     }
@@ -160,7 +144,9 @@ TEST_F(SkinnedMenus, BarShowsTheSkinsActiveAndInactiveFrames) {
     const ts::TLayout& bar = ts::Layout(ts::TElement::MenuBar);
     auto band = [&](int frame) { return ts::FramePixel(ts::TElement::MenuBar, frame, 2, bar.FrameHeight / 2); };
     const RECT w = MainRect();
-    const PixelShot active = PixelShot::OfScreen(w);
+    const PixelShot active = ScreenShowing(main, w, [&](const PixelShot& shot) {
+        return BarPixel(shot, 2) == band(1) && shot.Count(items[0], ts::Colours().MenuBarText) > 0;
+    });
     EXPECT_EQ(BarPixel(active, 2), band(1));
     EXPECT_GT(active.Count(items[0], ts::Colours().MenuBarText), 0) << "the caption on its item";
 
@@ -168,8 +154,8 @@ TEST_F(SkinnedMenus, BarShowsTheSkinsActiveAndInactiveFrames) {
     HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "other", WS_POPUP | WS_VISIBLE, w.right + 20, w.top, 60, 40,
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(other);
-    Sleep(400);
-    const PixelShot inactive = PixelShot::OfScreen(w);
+    const PixelShot inactive =
+        ScreenShowing(main, w, [&](const PixelShot& shot) { return BarPixel(shot, 2) == band(2); });
     DestroyWindow(other);
     EXPECT_EQ(BarPixel(inactive, 2), band(2));
 }
@@ -179,32 +165,35 @@ TEST_F(SkinnedMenus, ClickOpensASkinnedDropDownUnderItsItemAndTheKeysWalkTheBar)
     HWND file = PopupUnder(0);
     ASSERT_NE(file, nullptr) << "File opens under its item";
     EXPECT_TRUE(Framed(file)) << "a skinned popup";
-    Sleep(200);
     RECT r{};
     GetWindowRect(file, &r);
-    const PixelShot shot = PixelShot::OfScreen(r);
     const int pw = r.right - r.left, ph = r.bottom - r.top;
     auto background = [&](int x, int y) {
         return ts::PieceColour(ts::TElement::MenuBackground, 1,
                                ts::PieceAt(ts::Layout(ts::TElement::MenuBackground).Margins, pw, ph, x, y));
     };
+    // The first item, selected as the drop-down opens, in the element's selected frame.
+    const uint32_t selected = ts::PieceColour(ts::TElement::MenuItem, 4, ts::TPiece::Left);
+    const PixelShot shot = ScreenShowing(file, r, [&](const PixelShot& s) {
+        return s.At(0, 0) == background(0, 0) && s.At(pw / 2, ph - 1) == background(pw / 2, ph - 1) &&
+               s.At(3, 3) == background(3, 3) && s.At(4, 10) == selected;
+    });
     EXPECT_EQ(shot.At(0, 0), background(0, 0)) << "the skin's border";
     EXPECT_EQ(shot.At(pw / 2, ph - 1), background(pw / 2, ph - 1));
     EXPECT_EQ(shot.At(3, 3), background(3, 3)) << "the first item's keyed corner shows the background";
-    // The first item, selected as the drop-down opens, in the element's selected frame.
-    EXPECT_EQ(shot.At(4, 10), ts::PieceColour(ts::TElement::MenuItem, 4, ts::TPiece::Left));
+    EXPECT_EQ(shot.At(4, 10), selected);
 
     Tap(VK_RIGHT);
     EXPECT_NE(PopupUnder(1), nullptr) << "Right: Options";
     Tap(VK_LEFT);
     EXPECT_NE(PopupUnder(0), nullptr) << "Left: File";
     Tap(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }));
 
     AltTap('O');
     EXPECT_NE(PopupUnder(1), nullptr) << "Alt+O: Options";
     Tap(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return Popup() == nullptr; }));
 
     // Help, then About.
     Click(ItemCentre(3));
@@ -225,25 +214,26 @@ TEST_F(SkinnedMenus, UnskinnedMenusShowTheirTextsNatively) {
     AltTap('F');
     ASSERT_NE(PopupUnder(0), nullptr);
     Tap(VK_ESCAPE);
-    ASSERT_TRUE(WaitUntil([&] { return Popup() == nullptr; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Popup() == nullptr; }));
     AltTap('O');
     ASSERT_NE(PopupUnder(1), nullptr);
     Tap('S');
+    ASSERT_TRUE(WaitUntil([&] { return program->CountWindowsOfClass("#32768") == 2; })) << "the Skins submenu";
     Tap('U');
     ASSERT_TRUE(WaitUntil([&] { return !Framed(main); })) << "unskinned";
     ASSERT_TRUE(WaitUntil([&] { return GetMenu(main) != nullptr; })) << "the menu is on the window again";
-    Sleep(300);
+    // What dropping the skin left queued has run before the next key.
+    ASSERT_TRUE(WaitForPosted(main, 10000));
 
     AltTap('F');
     HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (popup = Popup()) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (popup = Popup()) != nullptr; }));
     EXPECT_FALSE(Framed(popup));
-    Sleep(200);
     RECT r{};
     GetWindowRect(popup, &r);
-    const PixelShot shot = PixelShot::OfScreen(r);
-    EXPECT_GT(shot.Count(RECT{0, 0, shot.Width(), shot.Height()}, GetSysColor(COLOR_MENUTEXT)), 20)
-        << "the items' texts are drawn";
+    auto texts = [](const PixelShot& s) { return s.Count(RECT{0, 0, s.Width(), s.Height()}, GetSysColor(COLOR_MENUTEXT)); };
+    const PixelShot shot = ScreenShowing(popup, r, [&](const PixelShot& s) { return texts(s) > 20; });
+    EXPECT_GT(texts(shot), 20) << "the items' texts are drawn";
     // The drop-down, then the platform bar's keyboard mode.
     Tap(VK_ESCAPE);
     Tap(VK_ESCAPE);

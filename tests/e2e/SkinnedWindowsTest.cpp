@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinMessages.h"
 #include "tests/harness/Files.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
@@ -34,20 +33,7 @@ namespace fs = std::filesystem;
 
 const char kCaption[] = "Mirovo - Thumbnail Gallery Builder";
 
-template <class Pred>
-bool WaitUntil(Pred done, DWORD ms = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        Sleep(20);
-    }
-    return true;
-}
-
-bool Framed(HWND window) {
-    DWORD_PTR answer = 0;
-    return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 5000, &answer) != 0 && answer == 1;
-}
+bool Framed(HWND window) { return IsSkinned(window); }
 
 // The whole screen as a 32-bit bitmap file.
 void SaveScreen(const std::string& path) {
@@ -111,10 +97,14 @@ protected:
     // The window is up, skinned or not as the case says, and looked at.
     void Look(HWND window, const std::string& name) {
         ASSERT_NE(window, nullptr) << name << " did not show";
+        // A frame skin is given as the window is activated.
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; })) << name << " was not activated";
         if (GetParam().Skinned) {
             EXPECT_TRUE(WaitUntil([&] { return Framed(window); })) << name;
         }
-        Sleep(GetParam().Skinned ? 400 : 150);  // past the frame's start, painted
+        // Past the frame's start: what it posted has run, everything painted.
+        EXPECT_TRUE(WaitForPosted(window, 10000)) << name;
+        EXPECT_TRUE(WaitUntil([&] { return NothingToPaint(window); })) << name;
         EXPECT_EQ(Framed(window), GetParam().Skinned) << name;
         if (!tourDir.empty()) SaveScreen(tourDir + "\\" + GetParam().Name + "-" + name + ".bmp");
     }
@@ -128,11 +118,11 @@ protected:
     bool Gone(const std::string& cls) const {
         return WaitUntil([&] { return program->FindWindowOfClass(cls) == nullptr; });
     }
+    // A dialog's modal loop has ended once the dialog is destroyed: hidden,
+    // the loop may still be taking the program's messages.
+    static bool Ended(HWND dialog) { return WaitUntil([&] { return !IsWindow(dialog); }); }
     void Menu(WORD bar, std::initializer_list<WORD> keys) const {
-        SetForegroundWindow(main);
-        Sleep(100);
-        PressKey(bar, true);
-        for (WORD key : keys) PressKey(key);
+        ASSERT_TRUE(program->ChooseFromMenu(main, bar, keys));
     }
     // The picture dialog from the "Open..." button, given a file of the images folder.
     void OpenPicture(const std::string& name) {
@@ -144,7 +134,7 @@ protected:
         HWND field = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
         SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((folder + "\\images\\" + name).c_str()));
         PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+        EXPECT_TRUE(Ended(dialog));
     }
 
     std::string folder, tourDir;
@@ -159,19 +149,19 @@ TEST_P(SkinnedWindows, EveryWindowShowsInTheSkinOrInThePlatformsLook) {
     HWND font = Await("#32770");
     Look(font, "font-dialog");
     PostMessageA(font, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(Gone("#32770"));
+    ASSERT_TRUE(Ended(font));
 
     Menu('O', {'S', 'L'});
     HWND open = Await("#32770");
     Look(open, "open-dialog");
     PostMessageA(open, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(Gone("#32770"));
+    ASSERT_TRUE(Ended(open));
 
     Menu('F', {'O'});
     HWND picture = Await("#32770");
     Look(picture, "picture-dialog");
     PostMessageA(picture, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(Gone("#32770"));
+    ASSERT_TRUE(Ended(picture));
 
     Menu('H', {'A'});
     HWND about = Await("TAboutBox");
@@ -180,7 +170,7 @@ TEST_P(SkinnedWindows, EveryWindowShowsInTheSkinOrInThePlatformsLook) {
     ASSERT_TRUE(Gone("TAboutBox"));
 
     // No notepad for the page: "View" only says that there are no samples yet.
-    ASSERT_TRUE(ClickAndWait(ChildOf(main, "TCheckBox", "Generate HTML"), 5000));
+    ASSERT_TRUE(ClickAndWait(ChildOf(main, "TCheckBox", "Generate HTML"), 60000));
     PostMessageA(ChildOf(main, "TButton", "View"), BM_CLICK, 0, 0);
     HWND information = Await("TMessageForm");
     Look(information, "information-box");
@@ -197,7 +187,7 @@ TEST_P(SkinnedWindows, EveryWindowShowsInTheSkinOrInThePlatformsLook) {
     HWND error = Await("#32770");
     Look(error, "error-box");
     PostMessageA(error, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(Gone("#32770"));
+    ASSERT_TRUE(Ended(error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinnedWindows,

@@ -286,6 +286,13 @@ JpegMarkers ScanMarkers(const Bytes& b) {
     return m;
 }
 
+void LoadJpeg(TJPEGImage& jpeg, const Bytes& bytes) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    jpeg.LoadFromStream(stream);
+}
+
 TEST(JPEGImage, EncodesBaselineAtTheGivenQuality) {
     TBitmap bitmap;
     Paint(bitmap, 40, 30, [](int x, int y) { return Rgb{static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), 128}; });
@@ -302,11 +309,8 @@ TEST(JPEGImage, EncodesBaselineAtTheGivenQuality) {
     jpeg.Compress();
     EXPECT_LT(Saved(jpeg).size(), at80.size());
 
-    TMemoryStream stream;
-    stream.WriteBuffer(at80.data(), static_cast<int64_t>(at80.size()));
-    stream.SetPosition(0);
     TJPEGImage loaded;
-    loaded.LoadFromStream(stream);
+    LoadJpeg(loaded, at80);
     EXPECT_EQ(loaded.Width(), 40);
     EXPECT_EQ(loaded.Height(), 30);
     EXPECT_TRUE(Near(PixelOf(loaded.Bitmap(), 20, 15), PixelOf(bitmap, 20, 15), 8));
@@ -320,11 +324,8 @@ TEST(JPEGImage, OneRowAndOtherPixelFormatsEncode) {
     jpeg.Assign(&row);
     Bytes bytes = Saved(jpeg);
     ASSERT_FALSE(bytes.empty());
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream.SetPosition(0);
     TJPEGImage loaded;
-    loaded.LoadFromStream(stream);
+    LoadJpeg(loaded, bytes);
     EXPECT_EQ(loaded.Height(), 1);
     EXPECT_TRUE(Near(PixelOf(loaded.Bitmap(), 4, 0), (Rgb{200, 100, 50}), 6));
 }
@@ -337,6 +338,17 @@ TEST(JPEGImage, TooLargeToHoldFailsCleanlyOnEveryUse) {
     const auto& jpeg = dynamic_cast<const TJPEGImage&>(*picture.Graphic());
     EXPECT_THROW(jpeg.Bitmap(), EOutOfResources);
     EXPECT_THROW(jpeg.Bitmap(), EOutOfResources);
+}
+
+TEST(JPEGImage, DataThatEndsEarlyOrLacksItsTablesIsInvalidWhenDecoded) {
+    const Bytes whole = JpegFile(120, 90);
+    const Bytes cases[] = {Bytes(whole.begin(), whole.begin() + whole.size() / 2), WithoutQuantizationTables(whole)};
+    for (const Bytes& bytes : cases) {
+        TJPEGImage jpeg;
+        LoadJpeg(jpeg, bytes);
+        EXPECT_EQ(jpeg.Width(), 120);
+        EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic);
+    }
 }
 
 TEST(Canvas, DrawsWithItsFontPenAndBrush) {

@@ -119,6 +119,18 @@ inline Bytes JpegFile(int width, int height, int quality = 95) {
     return Saved(jpeg);
 }
 
+// The same JPEG without its quantization tables: the header still reads,
+// the picture's data cannot be decoded.
+inline Bytes WithoutQuantizationTables(const Bytes& jpeg) {
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    for (size_t at = 2; at + 4 <= jpeg.size();) {
+        const size_t length = jpeg[at + 1] == 0xDA ? jpeg.size() - at : 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+        if (jpeg[at + 1] != 0xDB) out.insert(out.end(), jpeg.begin() + at, jpeg.begin() + at + length);
+        at += length;
+    }
+    return out;
+}
+
 // A valid JPEG whose frame header claims 30000 x 30000 pixels.
 inline Bytes HugeJpeg() {
     Bytes b = JpegFile(16, 16);
@@ -131,20 +143,6 @@ inline Bytes HugeJpeg() {
             break;
         }
     return b;
-}
-
-// JPEG data whose header reads but whose data does not decode: the
-// quantization tables are taken out of the segments before the scan.
-inline Bytes WithoutQuantTables(const Bytes& jpeg) {
-    Bytes out(jpeg.begin(), jpeg.begin() + 2);
-    size_t i = 2;
-    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
-        const size_t length = 2 + (static_cast<size_t>(jpeg[i + 2]) << 8 | jpeg[i + 3]);
-        if (jpeg[i + 1] != 0xDB) out.insert(out.end(), jpeg.begin() + i, jpeg.begin() + i + length);
-        i += length;
-    }
-    out.insert(out.end(), jpeg.begin() + i, jpeg.end());
-    return out;
 }
 
 // RGBA; the top-left pixel is fully transparent but keeps its colour.

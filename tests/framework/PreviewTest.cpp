@@ -99,7 +99,7 @@ TEST(DecodeAhead, ReusesOnlyPixelsNoOtherBitmapShows) {
 // the error of an ordinary decode, and the pictures after it are right.
 TEST(DecodeAhead, DataThatDoesNotDecodeFailsAtItsUseAsInPlaceAndLeavesTheOthersRight) {
     TempFolder folder;
-    const std::string bad = folder.Write("bad.jpg", WithoutQuantTables(JpegFile(64, 48)));
+    const std::string bad = folder.Write("bad.jpg", WithoutQuantizationTables(JpegFile(64, 48)));
     std::string inPlace;
     {
         TPicture plain;

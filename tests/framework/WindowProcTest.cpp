@@ -35,6 +35,7 @@ class TProbeForm : public TForm {
 public:
     using TForm::TForm;
     std::string ClassName() const override { return "TProbeForm"; }
+    using TForm::PaintControls;
     Log* log = nullptr;
 
 protected:
@@ -64,6 +65,15 @@ protected:
         }
         TCustomControl::Dispatch(m);
     }
+};
+
+// A windowed control whose painting fails.
+class TRaisingControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void PaintWindow(HDC) override { throw Exception("Window paint failed"); }
 };
 
 Log* g_log = nullptr;
@@ -393,6 +403,60 @@ TEST_F(WindowProcTest, AWindowlessControlsPaintAndMouseReachItsWindowProc) {
     send(WM_LBUTTONDOWN, 60, 50);
     EXPECT_TRUE(seen.empty()) << "a disabled control gets no mouse";
     graphic->WindowProc = own;
+}
+
+TEST_F(WindowProcTest, APaintThatRaisesIsShownOnceAndStillEndsThePaint) {
+    std::vector<std::string> shown;
+    Application->OnShowException = [&](const std::string& text) { shown.push_back(text); };
+    auto* graphic = new TGraphicControl(form.get());  // owned by the form
+    graphic->SetParent(form.get());
+    graphic->SetBounds(50, 40, 60, 30);
+    auto* windowed = new TRaisingControl(form.get());
+    windowed->SetParent(form.get());
+    windowed->SetBounds(150, 40, 60, 30);
+    HDC given = nullptr;
+    TWndMethod own = graphic->WindowProc;
+    graphic->WindowProc = [&](TMessage& m) {
+        if (m.Msg != WM_PAINT) return own(m);
+        given = reinterpret_cast<HDC>(m.WParam);
+        throw Exception("Picture paint failed");
+    };
+    // Bounded: a paint left open would come back for ever.
+    auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 200 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
+    };
+    form->Show();
+    pump();
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        shown.clear();
+        given = nullptr;
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pump();
+        std::sort(shown.begin(), shown.end());
+        // One box for each paint, then the windows are valid: no box follows by itself.
+        EXPECT_EQ(shown, (std::vector<std::string>{"Picture paint failed.", "Window paint failed."}));
+        EXPECT_FALSE(GetUpdateRect(form->Handle(), nullptr, FALSE));
+        EXPECT_FALSE(GetUpdateRect(windowed->Handle(), nullptr, FALSE));
+        ASSERT_NE(given, nullptr);
+        EXPECT_EQ(ReleaseDC(form->Handle(), given), 0) << "the paint's DC was still held";
+    }
+
+    // A DC handed in comes back with its origin and clipping as they were.
+    HDC memory = CreateCompatibleDC(nullptr);
+    EXPECT_THROW(form->PaintControls(memory), Exception);
+    POINT origin{-1, -1};
+    GetViewportOrgEx(memory, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(memory, clip), 0) << "clipped to the control";
+    DeleteObject(clip);
+    DeleteDC(memory);
+    graphic->WindowProc = own;
+    Application->OnShowException = nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace pellix::test {
 
-// One key, with Alt held around it when alt is set.
+// One key, with Alt held around it when alt is set. Keys reach the focused
+// thread in the order given; a caller that needs a key's effect waits for it.
 inline void PressKey(WORD key, bool alt = false) {
     std::vector<INPUT> inputs;
     auto add = [&](WORD vk, DWORD flags) {
@@ -23,7 +24,6 @@ inline void PressKey(WORD key, bool alt = false) {
     add(key, KEYEVENTF_KEYUP);
     if (alt) add(VK_MENU, KEYEVENTF_KEYUP);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Sleep(200);
 }
 
 // The cursor to a screen point, with a move the windows under it hear of.
@@ -54,9 +54,26 @@ inline void SendClicks(int count, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = 
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
+// Whether the thread of window runs the system's loop that moves or sizes a
+// window by the mouse.
+inline bool InMoveLoop(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMOVESIZE) != 0;
+}
+
+// Whether keys given now reach window: it is enabled, in the foreground and
+// the active window of its own thread (which activates it after the switch).
+inline bool TakesKeys(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return IsWindowEnabled(window) && GetForegroundWindow() == window &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndActive == window;
+}
+
 // Polls until done holds or the time is up; returns done's last answer.
 template <class Pred>
-bool WaitUntil(Pred done, DWORD ms = 10000) {
+bool WaitUntil(Pred done, DWORD ms = 30000) {
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start > ms) return false;

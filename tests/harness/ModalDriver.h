@@ -82,7 +82,7 @@ inline void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM
 // the step cannot handle fails the test instead of hanging it.
 class ModalDriver {
 public:
-    explicit ModalDriver(std::function<bool()> step, std::chrono::milliseconds limit = std::chrono::seconds(15))
+    explicit ModalDriver(std::function<bool()> step, std::chrono::milliseconds limit = std::chrono::seconds(30))
         : step_(std::move(step)), deadline_(std::chrono::steady_clock::now() + limit), previous_(current_) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 50, &ModalDriver::Tick);
@@ -128,7 +128,7 @@ private:
 // instead of hanging.
 class LoopWatchdog {
 public:
-    explicit LoopWatchdog(HWND owner, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    explicit LoopWatchdog(HWND owner, std::chrono::milliseconds limit = std::chrono::seconds(20))
         : thread_([this, owner, limit, uiThread = GetCurrentThreadId()] {
               std::unique_lock<std::mutex> lock(mutex_);
               if (done_.wait_for(lock, limit, [this] { return finished_; })) return;

@@ -1,7 +1,13 @@
 #include "tests/harness/Program.h"
 
+#include "skin/SkinMessages.h"
+
 #include <cstdio>
 #include <vector>
+
+#include "skin/SkinMessages.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/WindowShot.h"
 
 namespace pellix::test {
 
@@ -35,6 +41,11 @@ HWND ChildOf(HWND parent, const std::string& cls, const std::string& text) {
     for (const Child& c : Children(parent))
         if (c.cls == cls && c.text == text) return c.hwnd;
     return nullptr;
+}
+
+bool IsSkinned(HWND window) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, SkinMsgQuery, 0, 0, SMTO_NORMAL, 30000, &answer) != 0 && answer == 1;
 }
 
 // Asked in UTF-16: the list box answers another process in its own encoding.
@@ -74,11 +85,11 @@ bool WaitForPosted(HWND window, DWORD timeoutMs) {
 }
 
 bool ClickAndWait(HWND button, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    DWORD_PTR r = 0;
-    if (!SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeoutMs, &r)) return false;
-    const DWORD spent = GetTickCount() - start;
-    return WaitForPosted(button, timeoutMs > spent ? timeoutMs - spent : 0);
+    // Not waited for: a click that opens a modal window is answered only
+    // once that window has closed. The marker posted after it is taken when
+    // the click has been handled, or by the modal window's loop.
+    if (!SendNotifyMessageA(button, BM_CLICK, 0, 0)) return false;
+    return WaitForPosted(button, timeoutMs);
 }
 
 Program::Program(const std::string& workDir) {
@@ -140,23 +151,73 @@ HWND Program::WaitForWindow(const std::string& caption, DWORD timeoutMs) const {
     return nullptr;
 }
 
-HWND Program::FindWindowOfClass(const std::string& className) const {
-    struct ClassSearch {
-        DWORD pid;
-        const std::string* className;
-        HWND found;
-    } s{process_.dwProcessId, &className, nullptr};
+namespace {
+
+struct ClassSearch {
+    DWORD pid;
+    const std::string* className;
+    std::vector<HWND> found;
+};
+
+std::vector<HWND> WindowsOfClass(DWORD pid, const std::string& className) {
+    ClassSearch s{pid, &className, {}};
     EnumWindows(
         [](HWND hwnd, LPARAM lp) -> BOOL {
             auto* s = reinterpret_cast<ClassSearch*>(lp);
             DWORD pid = 0;
             GetWindowThreadProcessId(hwnd, &pid);
-            if (pid != s->pid || !IsWindowVisible(hwnd) || WindowClassName(hwnd) != *s->className) return TRUE;
-            s->found = hwnd;
-            return FALSE;
+            if (pid == s->pid && IsWindowVisible(hwnd) && WindowClassName(hwnd) == *s->className)
+                s->found.push_back(hwnd);
+            return TRUE;
         },
         reinterpret_cast<LPARAM>(&s));
     return s.found;
+}
+
+}  // namespace
+
+HWND Program::FindWindowOfClass(const std::string& className) const {
+    const std::vector<HWND> found = WindowsOfClass(process_.dwProcessId, className);
+    return found.empty() ? nullptr : found.front();
+}
+
+int Program::CountWindowsOfClass(const std::string& className) const {
+    return static_cast<int>(WindowsOfClass(process_.dwProcessId, className).size());
+}
+
+bool Program::ChooseFromMenu(HWND window, WORD barLetter, std::initializer_list<WORD> keys, DWORD timeoutMs) const {
+    SetForegroundWindow(window);
+    if (!WaitUntil([&] { return TakesKeys(window); }, timeoutMs)) {
+        std::fprintf(stderr, "the window does not take keys\n");
+        return false;
+    }
+    // The menu loop takes keys once it paints its popups.
+    auto popups = [&](int count) {
+        auto open = [&] {
+            const std::vector<HWND> shown = WindowsOfClass(process_.dwProcessId, "#32768");
+            for (HWND popup : shown)
+                if (!NothingToPaint(popup)) return false;
+            return static_cast<int>(shown.size()) == count;
+        };
+        if (WaitUntil(open, timeoutMs)) return true;
+        std::fprintf(stderr, "%d menus open, not %d\n", CountWindowsOfClass("#32768"), count);
+        return false;
+    };
+    if (!popups(0)) return false;
+    PressKey(barLetter, true);
+    int open = 1;
+    for (WORD key : keys) {
+        if (!popups(open)) return false;
+        PressKey(key);
+        ++open;
+    }
+    return keys.size() == 0 || popups(0);
+}
+
+bool Program::Close(HWND main, DWORD timeoutMs) const {
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    return WaitForExit(timeoutMs, code);
 }
 
 bool Program::WaitForExit(DWORD timeoutMs, DWORD& exitCode) const {

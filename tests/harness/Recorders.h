@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,11 +86,38 @@ inline std::vector<std::string> ReadLines(const std::string& file) {
     return lines;
 }
 
-// Waits until file holds count lines, or the time is up, then a little
-// longer, so that one start too many would show too; returns all of them.
+inline bool ProcessRuns(const std::string& exeName) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return true;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+        found = lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// Waits until no process of that file name ("notepad.exe", in any case) runs
+// in the session: whatever such a program writes is then complete and
+// closed. False when the time is up.
+inline bool WaitForNoProcess(const std::string& exeName, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (ProcessRuns(exeName)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// Waits until file holds count lines, or the time is up; returns all of
+// them, a start too many included. Every winebrowser has handed its address
+// on when none runs; the host program it starts is outside the session, so
+// its end cannot be seen, and a little time is left for it to write.
 inline std::vector<std::string> WaitForLines(const std::string& file, size_t count,
                                              std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     PumpUntil([&] { return ReadLines(file).size() >= count; }, limit);
+    PumpUntil([] { return !ProcessRuns("winebrowser.exe"); }, std::chrono::seconds(60));
     Sleep(300);
     return ReadLines(file);
 }

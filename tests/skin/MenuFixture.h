@@ -138,9 +138,10 @@ inline HWND PopupShowing(HMENU menu) {
     return nullptr;
 }
 
-// Steps run from a timer while a menu loop runs: each waits until its
-// condition holds, then acts. A step whose condition does not come within
-// the limit fails the test and ends the menu.
+// Steps run from a timer while a menu loop (or any other modal loop) runs:
+// each waits until its condition holds, then acts. A step whose condition
+// does not come within the limit fails the test and gives up: it ends the
+// menu unless told otherwise.
 class MenuScript {
 public:
     struct Step {
@@ -148,7 +149,8 @@ public:
         std::function<bool()> ready;
         std::function<void()> act;
     };
-    explicit MenuScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+    explicit MenuScript(std::vector<Step> steps, std::function<void()> giveUp = [] { EndMenu(); })
+        : steps_(std::move(steps)), giveUp_(std::move(giveUp)) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 40, &MenuScript::Tick);
     }
@@ -180,13 +182,14 @@ private:
             if (step.act) step.act();
         } else if (now - self->waiting_ > std::chrono::seconds(5)) {
             self->failed_ = step.what;
-            EndMenu();
+            self->giveUp_();
         }
         self->busy_ = false;
     }
 
     static inline MenuScript* current_ = nullptr;
     std::vector<Step> steps_;
+    std::function<void()> giveUp_;
     size_t next_ = 0;
     std::string failed_;
     std::chrono::steady_clock::time_point waiting_{};

@@ -26,6 +26,8 @@
 #include "framework/StdCtrls.h"
 #include "skin/SkinScrollBars.h"
 #include "skin/SkinTabs.h"
+#include "tests/harness/Await.h"
+#include "tests/harness/Input.h"
 #include "tests/harness/Pump.h"
 #include "tests/skin/SkinControlFixture.h"
 
@@ -467,21 +469,20 @@ TEST_F(ScrollBarSkinTest, BarsComeBackAfterRedrawIsSwitchedOnAgainAndAfterTheMou
     RECT w;
     GetWindowRect(h, &w);
     const POINT over{w.left + (bar.Rect.left + bar.Rect.right) / 2, w.top + bar.Rect.top + ArrowSize() + 20};
-    std::atomic<bool> done{false};
-    std::optional<TWindowPixels> hovering;
-    std::thread helper([&] {
-        test::MoveMouse(over);
-        Sleep(200);
-        hovering.emplace(h);
-        test::MoveMouse({w.right + 150, w.bottom + 100});
-        Sleep(900);  // the leave comes within 700 ms
-        done = true;
-    });
-    test::PumpUntil([&] { return done.load(); });
-    helper.join();
-    test::PumpMessages();
-    ASSERT_TRUE(hovering.has_value());
-    EXPECT_TRUE(BarShowsSkin(*hovering, bar)) << "with the mouse over the bar";
+    // Given by this thread, each move is in its queue at once (docs/wine.md, "Input given with SendInput").
+    test::SendMouseMove(over);
+    ASSERT_TRUE(test::AwaitInputHandled());
+    const TWindowPixels hovering(h);
+    test::SendMouseMove({w.right + 150, w.bottom + 100});
+    ASSERT_TRUE(test::AwaitInputHandled());
+    // The leave comes from the system's hover tracking when its time-out
+    // passes, so time itself brings it: wait until no leave is pending for
+    // the list box (docs/wine.md, "... the end of hover tracking").
+    EXPECT_TRUE(test::PumpUntil([&] {
+        TRACKMOUSEEVENT tracking{sizeof(tracking), TME_QUERY, nullptr, 0};
+        return !TrackMouseEvent(&tracking) || tracking.hwndTrack != h || (tracking.dwFlags & TME_LEAVE) == 0;
+    }, test::kAwaitLimit)) << "the leave came";
+    EXPECT_TRUE(BarShowsSkin(hovering, bar)) << "with the mouse over the bar";
     EXPECT_TRUE(BarShowsSkin(TWindowPixels(h), VerticalBar(h))) << "after the mouse went over the bar and away";
 }
 
@@ -980,15 +981,12 @@ TEST_F(ScrollControlSkinTest, ClickOnTheTrackPagesAndTheBarKeepsTheSkin) {
     RECT w;
     GetWindowRect(h, &w);
     const int before = bar->Position();
-    InputRun run;
-    ASSERT_TRUE(run.Run([&] {
-        test::MoveMouse({w.left + 8, w.bottom - ArrowSize() - 5});  // below the thumb
-        Sleep(150);  // hovering draws the system's hot look
-        test::MouseButton(true);
-        Sleep(50);
-        test::MouseButton(false);
-        Sleep(150);
-    }));
+    // Hovering draws the system's hot look first; down and up then come
+    // queued together, so the control's page repeat cannot tick between.
+    test::SendMouseMove({w.left + 8, w.bottom - ArrowSize() - 5});  // below the thumb
+    ASSERT_TRUE(test::AwaitInputHandled());
+    test::SendClicks(1);
+    ASSERT_TRUE(test::AwaitInputHandled());
     EXPECT_EQ(bar->Position(), before + 20);
     EXPECT_TRUE(BarShowsSkin(TWindowPixels(h), Expected()));
     EXPECT_EQ(skin->PressedPart, ppNone);

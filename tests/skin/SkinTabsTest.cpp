@@ -24,6 +24,8 @@
 #include "skin/ImgUtil.h"
 #include "skin/SkinTabs.h"
 #include "skin/SkinUpDown.h"
+#include "tests/harness/Await.h"
+#include "tests/harness/Input.h"
 #include "tests/harness/Pump.h"
 #include "tests/skin/SkinControlFixture.h"
 
@@ -712,18 +714,11 @@ TEST_F(TabSkinTest, PageControlShowsOnlyTheActivePageOverItsPageAreaAndFollowsAC
     RECT tab{};
     SendMessageA(h, TCM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&tab));
     MapWindowPoints(h, HWND_DESKTOP, reinterpret_cast<POINT*>(&tab), 2);
-    std::atomic<bool> done{false};
-    std::thread helper([&] {
-        test::MoveMouse({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
-        Sleep(50);
-        test::MouseButton(true);
-        test::MouseButton(false);
-        Sleep(150);
-        done = true;
-    });
-    test::PumpUntil([&] { return done.load(); });
-    helper.join();
-    test::PumpMessages();
+    // Given by this thread, the click is in its queue at once (docs/wine.md, "Input given with SendInput").
+    test::SendMouseMove({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    test::SendClicks(1);
+    ASSERT_TRUE(test::AwaitInputHandled());
+    EXPECT_TRUE(test::AwaitPainted(h));
     EXPECT_EQ(pages->TabIndex(), 3);
     EXPECT_EQ(pages->ActivePage(), pages->Pages(3));
     checkPages(3);
@@ -824,19 +819,10 @@ TEST_F(TabSetSkinTest, ScrollerGetsAHorizontalArrowSkinAndMovesTheFirstTab) {
     // A click on the right arrow brings the second tab to the front.
     RECT r;
     GetWindowRect(set->Scroller()->Handle(), &r);
-    std::atomic<bool> done{false};
-    std::thread helper([&] {
-        test::MoveMouse({r.right - 3, (r.top + r.bottom) / 2});
-        Sleep(50);
-        test::MouseButton(true);
-        Sleep(30);
-        test::MouseButton(false);
-        Sleep(100);
-        done = true;
-    });
-    test::PumpUntil([&] { return done.load(); });
-    helper.join();
-    test::PumpMessages();
+    // Down and up queued together: the arrows' repeat timer cannot tick before the release.
+    test::SendMouseMove({r.right - 3, (r.top + r.bottom) / 2});
+    test::SendClicks(1);
+    ASSERT_TRUE(test::AwaitInputHandled());
     ASSERT_EQ(set->FirstIndex(), 1);
     Repaint(set->Handle());
     CheckTab31(TWindowPixels(set->Handle()), set, 1, set->StartMargin);
