@@ -10,6 +10,7 @@
 #include "app/ShellHelpers.h"
 #include "app/ThumbnailsMain.h"
 #include "app/thumbnail/ClassThumbnail.h"
+#include "app/thumbnail/StretchPicture.h"
 #include "framework/Dialogs.h"
 #include "framework/ExtCtrls.h"
 #include "framework/FileCtrl.h"
@@ -265,6 +266,7 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
         TCursor cursor;
         std::string folder;
         ~BatchEnd() {
+            ForgetJpegDecodesAhead();
             SetCurrentDirectoryA(folder.c_str());
             Screen->SetCursor(cursor);
             form.LabelProcessing->SetCaption("");
@@ -290,9 +292,17 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
 
     int cellCount = 0;
     const int count = ListBox1->Items().Count();
-    // The next two pictures are decoded on workers while this one is made
-    // into a thumbnail; loading still reads every file here, in order.
-    for (int i = 0; i < std::min(count, 2); ++i) DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i));
+    // The next pictures are decoded, and stretched to their thumbnail's size,
+    // on workers while this one is done; loading still reads every file here,
+    // in order, so every message comes at its picture's turn, and a thumbnail
+    // made with other limits than these is stretched again.
+    const int ahead = static_cast<int>(kJpegDecodesAhead);
+    AheadWork stretch;
+    if (Thumbnail)
+        stretch = StretchAhead(SpinEditMaxWidth->Value(), SpinEditMaxHeight->Value(), CheckBoxProportional->Checked(),
+                               Thumbnail->ResampleFilter(), static_cast<float>(Thumbnail->FilterRadius()));
+    auto decodeAhead = [&](int i) { DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i), stretch); };
+    for (int i = 0; i < std::min(count, ahead); ++i) decodeAhead(i);
     for (int i = 0; i < count; ++i) {
         ++cellCount;
         LabelProcessing->SetCaption("Processing " + IntToStr(i + 1) + " of " + IntToStr(count));
@@ -300,7 +310,7 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
         const std::string name = ListBox1->Items().Get(i);
         CurrentFile = InputDir + name;
         LoadFile();
-        if (i + 2 < count) DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i + 2));
+        if (i + ahead < count) decodeAhead(i + ahead);
         btnExecuteClick(this);
         ShowThumbnailSize();
         const std::string w = EditImageWidth->Text(), h = EditImageHeight->Text();

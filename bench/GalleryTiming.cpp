@@ -19,6 +19,7 @@
 
 #include "app/ThumbnailsMain.h"
 #include "bench/PhotoLike.h"
+#include "skin/WinSkinData.h"
 #include "framework/Jpeg.h"
 #include "framework/Registry.h"
 #include "framework/StdCtrls.h"
@@ -33,6 +34,16 @@ constexpr int kWidth = 4000, kHeight = 3000;
 const char kUserKey[] = "Software\\Quendle Software\\Mirovo\\Options\\User";
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// User and kernel time of every thread of the process so far.
+double ProcessCpuSeconds() {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& t) {
+        return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
 
 std::string PicturesOf(const std::string& folder, int count) { return folder + "\\pics" + std::to_string(count) + "\\"; }
 
@@ -119,9 +130,12 @@ int Run(const std::string& folder, int count) {
     PROCESS_MEMORY_COUNTERS before{};
     before.cb = sizeof(before);
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
+    const bool skinned = form->SkinData1 != nullptr && form->SkinData1->Active();
+    const double cpuBefore = ProcessCpuSeconds();
     const auto start = Clock::now();
     form->ButtonThumbnailsClick(nullptr);
     const double batch = Seconds(start);
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
     PROCESS_MEMORY_COUNTERS after{};
     after.cb = sizeof(after);
     GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after));
@@ -134,13 +148,15 @@ int Run(const std::string& folder, int count) {
     DecodeOnly(files, decode, readAndDecode);
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
 
-    std::printf("pictures %d (%dx%d, quality 90), thumbnails made %d, HTML files %s\n", listed, kWidth, kHeight, made,
-                html ? "written" : "MISSING");
+    std::printf("pictures %d (%dx%d, quality 90), thumbnails made %d, HTML files %s, %s\n", listed, kWidth, kHeight,
+                made, html ? "written" : "MISSING", skinned ? "skinned" : "UNSKINNED");
     std::printf("batch (preview, thumbnails, files, HTML): %.2f s = %.1f ms per picture\n", batch,
                 1000 * batch / listed);
     std::printf("libjpeg-turbo decode alone: %.2f s = %.1f ms per picture (with reading the file: %.2f s)\n", decode,
                 1000 * decode / listed, readAndDecode);
-    std::printf("batch / decode = %.2f (target at most 1.5)\n", batch / decode);
+    std::printf("batch / decode = %.2f (target at most 0.5)\n", batch / decode);
+    std::printf("batch CPU: %.2f s = %.1f ms per picture; CPU / decode = %.2f\n", cpu, 1000 * cpu / listed,
+                cpu / decode);
     std::printf("peak working set %.1f MB, peak commit %.1f MB (before the batch: %.1f MB, %.1f MB)\n",
                 after.PeakWorkingSetSize / 1048576.0, after.PeakPagefileUsage / 1048576.0,
                 before.PeakWorkingSetSize / 1048576.0, before.PeakPagefileUsage / 1048576.0);

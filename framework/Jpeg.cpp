@@ -1,9 +1,12 @@
 #include "framework/Jpeg.h"
 
+#include <any>
+#include <condition_variable>
 #include <deque>
 #include <exception>
-#include <future>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "framework/Streams.h"
 
@@ -19,6 +22,7 @@ struct TJPEGImage::Shared {
     int width = 0, height = 0;
     std::unique_ptr<TBitmap> bitmap;  // decoded or assigned pixels
     std::exception_ptr failure;       // a failed decode is not tried again
+    std::any madeAhead;
 };
 
 TJPEGImage::TJPEGImage() = default;
@@ -32,39 +36,54 @@ void TJPEGImage::SetCompressionQuality(int quality) { quality_ = quality < 1 ? 1
 namespace {
 
 struct DecodedAhead {
+    std::string fileName;
+    AheadWork then;
+    bool done = false;
     std::vector<uint8_t> bytes;
     std::unique_ptr<TBitmap> bitmap;
     std::exception_ptr failure;
+    std::any madeAhead;
 };
 
-// Decodes under way or done, oldest first.
-constexpr size_t kMaxAhead = 2;
-std::mutex g_aheadLock;
-std::deque<std::future<DecodedAhead>> g_ahead;
-// Pixels of a picture let go while decodes ahead run, for the next decode of
-// that size: fresh memory costs as much to touch the first time as decoding
-// into it. Nothing is kept once the decodes ahead are over.
-std::unique_ptr<TBitmap> g_spare;
+// Decodes ahead on threads kept for the life of the process, one per picture
+// ahead, so that starting one costs no new thread. Requests, oldest first,
+// stay until a load takes them or a further request pushes them out.
+class AheadDecoder {
+public:
+    // Never destroyed: pictures freed at exit after it would give their
+    // pixels to a decoder that is gone. The process's end stops its threads.
+    static AheadDecoder& Shared() {
+        static AheadDecoder& shared = *new AheadDecoder;
+        return shared;
+    }
 
-void KeepSpare(std::unique_ptr<TBitmap> bitmap) {
-    if (!bitmap || bitmap->PixelFormat() != TPixelFormat::pf24bit || !bitmap->OwnsPixels()) return;
-    std::unique_ptr<TBitmap> dropped;  // freed after the lock is let go
-    std::lock_guard<std::mutex> lock(g_aheadLock);
-    if (g_ahead.empty()) return;
-    dropped = std::move(g_spare);
-    g_spare = std::move(bitmap);
-}
+    void Start(const std::string& fileName, AheadWork then);
+    bool Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap, std::exception_ptr& failure,
+              std::any& madeAhead);
+    void KeepSpare(std::unique_ptr<TBitmap> bitmap);
+    std::unique_ptr<TBitmap> TakeSpare(int width, int height);
+    void Forget();
 
-std::unique_ptr<TBitmap> TakeSpare(int width, int height) {
-    std::lock_guard<std::mutex> lock(g_aheadLock);
-    if (!g_spare || g_spare->Width() != width || g_spare->Height() != height) return nullptr;
-    return std::move(g_spare);
-}
+private:
+    void Serve();
+    std::shared_ptr<DecodedAhead> PopOldest(std::unique_lock<std::mutex>& hold);
+
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    std::deque<std::shared_ptr<DecodedAhead>> requests_;
+    size_t waiting_ = 0;  // requests at the back that no thread has begun
+    // Pixels let go while decodes ahead run, for the next decode of that
+    // size: fresh memory costs as much to touch the first time as decoding
+    // into it. One is enough, as each load lets one picture go before the
+    // next request; nothing is kept once the requests are over.
+    std::unique_ptr<TBitmap> spare_;
+    size_t threads_ = 0;
+};
 
 // Every pixel is written, so a spare's old pixels never show; a failed
 // decode's bitmap is dropped with the error.
 std::unique_ptr<TBitmap> DecodeToBitmap(const std::vector<uint8_t>& bytes, int width, int height) {
-    std::unique_ptr<TBitmap> bitmap = TakeSpare(width, height);
+    std::unique_ptr<TBitmap> bitmap = AheadDecoder::Shared().TakeSpare(width, height);
     if (!bitmap) {
         bitmap = std::make_unique<TBitmap>();
         bitmap->SetPixelFormat(TPixelFormat::pf24bit);
@@ -74,55 +93,127 @@ std::unique_ptr<TBitmap> DecodeToBitmap(const std::vector<uint8_t>& bytes, int w
     return bitmap;
 }
 
-DecodedAhead DecodeFile(const std::string& fileName) {
-    DecodedAhead result;
+void DecodeFile(DecodedAhead& request) {
     try {
-        result.bytes = ReadWholeFile(fileName);
-        JpegHeader header = ReadJpegHeader(result.bytes.data(), result.bytes.size());
-        result.bitmap = DecodeToBitmap(result.bytes, header.Width, header.Height);
+        request.bytes = ReadWholeFile(request.fileName);
+        JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
+        request.bitmap = DecodeToBitmap(request.bytes, header.Width, header.Height);
+        if (request.then) request.madeAhead = request.then(*request.bitmap);
+    } catch (const EInvalidGraphic&) {
+        // Bad data fails the same way at the picture's turn: kept for the
+        // picture that takes this result, which raises it on use.
+        request.failure = std::current_exception();
     } catch (...) {
-        // Kept for the picture that takes this result: it raises it on use.
-        result.failure = std::current_exception();
+        // Anything else (memory, a file that could not be read just then) is
+        // left to the picture's own decode at its turn.
+        request.bitmap.reset();
+        request.bytes.clear();
     }
-    return result;
+}
+
+void AheadDecoder::Serve() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+        wake_.wait(hold, [this] { return waiting_ > 0; });
+        std::shared_ptr<DecodedAhead> request = requests_[requests_.size() - waiting_--];
+        hold.unlock();
+        DecodeFile(*request);
+        hold.lock();
+        request->done = true;
+        done_.notify_all();
+    }
+}
+
+// Waits for the oldest request to be decoded and takes it out.
+std::shared_ptr<DecodedAhead> AheadDecoder::PopOldest(std::unique_lock<std::mutex>& hold) {
+    std::shared_ptr<DecodedAhead> oldest = requests_.front();
+    done_.wait(hold, [&] { return oldest->done; });
+    requests_.pop_front();
+    return oldest;
+}
+
+void AheadDecoder::Start(const std::string& fileName, AheadWork then) {
+    auto request = std::make_shared<DecodedAhead>();
+    request->fileName = fileName;
+    request->then = std::move(then);
+    std::shared_ptr<DecodedAhead> dropped;  // its pixels are freed after the lock is let go
+    std::unique_lock<std::mutex> hold(lock_);
+    if (requests_.size() >= kJpegDecodesAhead) dropped = PopOldest(hold);
+    if (threads_ < kJpegDecodesAhead) {
+        try {
+            std::thread([this] { Serve(); }).detach();
+            ++threads_;
+        } catch (const std::system_error&) {
+            if (threads_ == 0) return;  // no decoding ahead: each picture decodes itself
+        }
+    }
+    requests_.push_back(std::move(request));
+    ++waiting_;
+    hold.unlock();
+    wake_.notify_one();
 }
 
 // The decoded pixels of exactly these bytes, if a decode ahead made them.
-// Results before the matching one were not wanted and are dropped.
-bool TakeDecodedAhead(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
-                      std::exception_ptr& failure) {
+// Requests before the matching one were not wanted and are dropped; one that
+// gave up, as the oldest, is taken to be this picture's, so that the requests
+// after it stay for their own pictures.
+bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
+                        std::exception_ptr& failure, std::any& madeAhead) {
     for (;;) {
-        std::future<DecodedAhead> pending;
+        std::shared_ptr<DecodedAhead> result;
         std::unique_ptr<TBitmap> spare;  // freed after the lock is let go
         {
-            std::lock_guard<std::mutex> lock(g_aheadLock);
-            if (g_ahead.empty()) return false;
-            pending = std::move(g_ahead.front());
-            g_ahead.pop_front();
-            if (g_ahead.empty()) spare = std::move(g_spare);
+            std::unique_lock<std::mutex> hold(lock_);
+            if (requests_.empty()) return false;
+            result = PopOldest(hold);
+            if (requests_.empty()) spare = std::move(spare_);
         }
-        DecodedAhead result = pending.get();
-        if (result.bytes != bytes) continue;
-        bitmap = std::move(result.bitmap);
-        failure = result.failure;
+        if (result->bytes.empty()) return false;
+        if (result->bytes != bytes) continue;
+        bitmap = std::move(result->bitmap);
+        failure = result->failure;
+        madeAhead = std::move(result->madeAhead);
         return bitmap != nullptr || failure != nullptr;
     }
 }
 
+void AheadDecoder::Forget() {
+    std::vector<std::shared_ptr<DecodedAhead>> dropped;  // freed after the lock is let go
+    std::unique_ptr<TBitmap> spare;
+    std::unique_lock<std::mutex> hold(lock_);
+    while (!requests_.empty()) dropped.push_back(PopOldest(hold));
+    spare = std::move(spare_);
+    hold.unlock();
+}
+
+void AheadDecoder::KeepSpare(std::unique_ptr<TBitmap> bitmap) {
+    if (!bitmap || bitmap->PixelFormat() != TPixelFormat::pf24bit || !bitmap->OwnsPixels()) return;
+    std::unique_ptr<TBitmap> dropped;  // freed after the lock is let go
+    std::lock_guard<std::mutex> hold(lock_);
+    if (requests_.empty()) return;
+    dropped = std::move(spare_);
+    spare_ = std::move(bitmap);
+}
+
+std::unique_ptr<TBitmap> AheadDecoder::TakeSpare(int width, int height) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!spare_ || spare_->Width() != width || spare_->Height() != height) return nullptr;
+    return std::move(spare_);
+}
+
+void KeepSpare(std::unique_ptr<TBitmap> bitmap) { AheadDecoder::Shared().KeepSpare(std::move(bitmap)); }
+
 }  // namespace
 
-void DecodeAheadJpegFile(const std::string& fileName) {
-    std::future<DecodedAhead> started = std::async(std::launch::async, DecodeFile, fileName);
-    std::future<DecodedAhead> dropped;
-    {
-        std::lock_guard<std::mutex> lock(g_aheadLock);
-        if (g_ahead.size() >= kMaxAhead) {
-            dropped = std::move(g_ahead.front());
-            g_ahead.pop_front();
-        }
-        g_ahead.push_back(std::move(started));
-    }
-    if (dropped.valid()) dropped.wait();  // its pixels go with it
+void DecodeAheadJpegFile(const std::string& fileName, AheadWork then) {
+    AheadDecoder::Shared().Start(fileName, std::move(then));
+}
+
+void ForgetJpegDecodesAhead() { AheadDecoder::Shared().Forget(); }
+
+const std::any& TJPEGImage::MadeAhead() const {
+    static const std::any none;
+    return shared_ ? shared_->madeAhead : none;
 }
 
 const TBitmap& TJPEGImage::Bitmap() const {
@@ -191,7 +282,7 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
     JpegHeader header = ReadJpegHeader(s->data.data(), s->data.size());
     s->width = header.Width;
     s->height = header.Height;
-    TakeDecodedAhead(s->data, s->bitmap, s->failure);
+    AheadDecoder::Shared().Take(s->data, s->bitmap, s->failure, s->madeAhead);
     shared_ = std::move(s);
     Changed();
 }

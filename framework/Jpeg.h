@@ -1,6 +1,8 @@
 // JPEG pictures on libjpeg.
 #pragma once
 
+#include <any>
+#include <functional>
 #include <memory>
 
 #include "framework/Graphics.h"
@@ -39,6 +41,10 @@ public:
     void Draw(TCanvas& canvas, const RECT& rect) const override;
     std::unique_ptr<TGraphic> Clone() const override;
 
+    // What the work given with a decode ahead made from these pixels; empty
+    // for pixels decoded in place or assigned.
+    const std::any& MadeAhead() const;
+
 private:
     struct Shared;
     std::vector<uint8_t> Encode() const;
@@ -46,10 +52,24 @@ private:
     int quality_ = 90;
 };
 
-// Starts reading and decoding a JPEG file on a worker thread, so that the
-// picture that next loads exactly these bytes finds its pixels ready; the
-// picture still reads the file itself, so every error comes as before. Two
-// files at most: a further call drops the oldest result nobody took.
-void DecodeAheadJpegFile(const std::string& fileName);
+// Files decoded ahead at most, each on its own thread. Each holds its
+// picture's pixels until it is taken, so this bounds the memory of a batch.
+constexpr size_t kJpegDecodesAhead = 4;
+
+// Work for the worker on the pixels it has just decoded ahead; what it gives
+// back goes with the picture that takes them. It must not throw.
+using AheadWork = std::function<std::any(const TBitmap& pixels)>;
+
+// Starts reading and decoding a JPEG file on a worker thread, then the work,
+// so that the picture that next loads exactly these bytes finds its pixels
+// ready; the picture still reads the file itself, so every error comes as
+// before, and bad data decoded ahead raises its error when the picture is
+// first used. A call beyond kJpegDecodesAhead drops the oldest result nobody
+// took.
+void DecodeAheadJpegFile(const std::string& fileName, AheadWork then = {});
+
+// Drops, once they are over, the decodes ahead that no picture took, and the
+// pixels kept for the next one: a batch that ends early keeps no pictures.
+void ForgetJpegDecodesAhead();
 
 }  // namespace pellix

@@ -1,6 +1,10 @@
 #include "app/thumbnail/StretchPicture.h"
 
+#include <cstring>
+#include <memory>
 #include <utility>
+
+#include "app/thumbnail/ThumbnailSize.h"
 
 namespace pellix {
 
@@ -29,7 +33,48 @@ void Require24Bit(const TBitmap& bitmap) {
         throw EInvalidGraphicOperation("Resampling needs a 24-bit bitmap");
 }
 
+struct MadeStretch {
+    int32_t width, height;
+    FilterKind filter;
+    float radius;
+    std::shared_ptr<const TBitmap> pixels;
+};
+
+const TBitmap* StretchMadeAhead(const TGraphic& source, int32_t width, int32_t height, FilterKind filter,
+                                float radius) {
+    const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source);
+    const auto* made = jpeg != nullptr ? std::any_cast<MadeStretch>(&jpeg->MadeAhead()) : nullptr;
+    if (made == nullptr || made->width != width || made->height != height || made->filter != filter ||
+        made->radius != radius)
+        return nullptr;
+    return made->pixels.get();
+}
+
+void CopyRows(const TBitmap& from, TBitmap& to) {
+    const size_t row = static_cast<size_t>(from.Width()) * 3;
+    for (int y = 0; y < from.Height(); ++y) std::memcpy(to.ScanLine(y), from.ScanLine(y), row);
+}
+
 }  // namespace
+
+AheadWork StretchAhead(int32_t maxWidth, int32_t maxHeight, bool proportional, FilterKind filter, float radius) {
+    return [=](const TBitmap& pixels) -> std::any {
+        try {
+            const ThumbnailSize size =
+                ComputeThumbnailSize(pixels.Width(), pixels.Height(), maxWidth, maxHeight, proportional);
+            auto target = std::make_shared<TBitmap>();
+            target->SetPixelFormat(TPixelFormat::pf24bit);
+            target->SetSize(size.Width, size.Height);
+            Require24Bit(*target);
+            StretchPixels(filter, radius, RowsOf(pixels), RowsOf(*target), 1);
+            return MadeStretch{size.Width, size.Height, filter, radius, std::move(target)};
+        } catch (...) {
+            // Whatever fails here fails again when the thumbnail is made at
+            // its turn, and is handled there.
+            return {};
+        }
+    };
+}
 
 void StretchPicture(int32_t newWidth, int32_t newHeight, FilterKind filter, float radius, const TGraphic& source,
                     TBitmap& target) {
@@ -40,6 +85,10 @@ void StretchPicture(int32_t newWidth, int32_t newHeight, FilterKind filter, floa
     target.SetSize(newWidth, newHeight);
     Require24Bit(work);
     Require24Bit(target);
+    if (const TBitmap* made = StretchMadeAhead(source, newWidth, newHeight, filter, radius)) {
+        CopyRows(*made, target);
+        return;
+    }
     // Read through the const form: the source's pixels stay shared.
     StretchPixels(filter, radius, RowsOf(std::as_const(work)), RowsOf(target));
 }

@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "app/ThumbnailsMain.h"
+#include "app/thumbnail/ThumbnailSize.h"
 #include "framework/Dialogs.h"
 #include "framework/ExtCtrls.h"
 #include "framework/FileSystem.h"
 #include "framework/FileCtrl.h"
+#include "framework/Jpeg.h"
 #include "framework/Menus.h"
 #include "framework/Screen.h"
 #include "framework/Spin.h"
@@ -470,6 +472,42 @@ TEST_F(Gallery, BatchShowsProgressUsesTheLastSizeForAnInvalidPictureAndRestoresW
     EXPECT_EQ(ReadText(output + "samples.html"), fixtures::SamplesHtml(page));
     EXPECT_EQ(Items(*f.ListBox2), made);
     EXPECT_FALSE(fs::exists(output + "b.jpg"));
+}
+
+// Pictures are decoded ahead of their turn: one whose data does not decode
+// still gives its one box when its turn comes, with the progress label at it,
+// and the pictures around it, decoded ahead before and after it, give their
+// own thumbnails.
+TEST_F(Gallery, ABadPictureInTheMiddleOfABatchDecodedAheadGivesItsBoxAtItsTurnAndTheOthersAreRight) {
+    const int count = static_cast<int>(kJpegDecodesAhead) * 2 + 1;
+    auto size = [](int i) { return std::pair{300 + 7 * i, 200 + 5 * i}; };
+    for (int i = 0; i < count; ++i)
+        WriteBytes(input + "p" + std::to_string(i) + ".jpg", fixtures::JpegFile(size(i).first, size(i).second));
+    TThumbnailsForm& f = Start();
+    const std::vector<std::string> listed = Items(*f.ListBox1);
+    ASSERT_EQ(listed.size(), static_cast<size_t>(count));
+    // The batch takes the list as it was listed: the middle picture goes bad.
+    const int badAt = count / 2;
+    const std::string bad = listed[badAt];
+    WriteBytes(input + bad, fixtures::WithoutQuantizationTables(fixtures::JpegFile(320, 240)));
+    Click("ButtonThumbnails");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    ASSERT_EQ(boxes, std::vector<std::string>{kInvalid + input + bad});
+    EXPECT_EQ(boxLabels[0], "Processing " + std::to_string(badAt + 1) + " of " + std::to_string(count));
+    EXPECT_FALSE(fs::exists(output + bad)) << "no thumbnail made of bad data";
+    std::vector<std::string> made;
+    for (const std::string& name : listed) {
+        if (name == bad) continue;
+        SCOPED_TRACE(name);
+        made.push_back(name);
+        const auto [width, height] = size(std::stoi(name.substr(1)));
+        const ThumbnailSize fit = ComputeThumbnailSize(width, height, 200, 200, true);
+        EXPECT_EQ(fixtures::ReadFileBytes(output + name),
+                  fixtures::ExpectedThumbnailFile(*fixtures::LoadPicture(input + name)->Graphic(), fit.Width,
+                                                  fit.Height, 90));
+    }
+    EXPECT_EQ(Items(*f.ListBox2), made);
 }
 
 TEST_F(Gallery, InputEqualToOutputPutsThumbnailsIntoThumbsAndMovesTheOutputList) {

@@ -237,5 +237,41 @@ TEST(StretchPicture, RadiusZeroAndBottomUpTargets) {
     EXPECT_EQ(PixelOf(target, 2, 0).g, 25);
 }
 
+// The stretch of a JPEG decoded ahead is made there for the batch's limits;
+// the thumbnail must not tell, whatever limits it is made with.
+TEST(StretchPicture, AStretchMadeAheadGivesTheThumbnailOfOneMadeInPlaceForItsLimitsAndAnyOthers) {
+    TempFolder folder;
+    const std::string file = folder.Write("photo.jpg", JpegFile(640, 480));
+    struct Limits {
+        int width, height;
+        bool proportional;
+    };
+    auto thumbnailOf = [](const TPicture& picture, const Limits& limits) {
+        TThumbnail thumbnail;
+        thumbnail.SetMaxWidth(limits.width);
+        thumbnail.SetMaxHeight(limits.height);
+        thumbnail.SetProportional(limits.proportional);
+        thumbnail.AssignPicture(&picture);
+        EXPECT_TRUE(thumbnail.MakeThumbnail());
+        return Saved(*thumbnail.GetBitmap());
+    };
+    TPicture plain;
+    plain.LoadFromFile(file);
+    const Limits cases[] = {{100, 100, true}, {100, 100, false}, {160, 90, true}};
+    for (const Limits& made : cases) {
+        for (const Limits& asked : cases) {
+            SCOPED_TRACE(testing::Message() << "made for " << made.width << "x" << made.height << " "
+                                            << made.proportional << ", asked " << asked.width << "x"
+                                            << asked.height << " " << asked.proportional);
+            DecodeAheadJpegFile(file, StretchAhead(made.width, made.height, made.proportional, FilterKind::fkTriangle,
+                                                   0));
+            TPicture ahead;
+            ahead.LoadFromFile(file);
+            ASSERT_TRUE(dynamic_cast<const TJPEGImage&>(*ahead.Graphic()).MadeAhead().has_value());
+            EXPECT_EQ(thumbnailOf(ahead, asked), thumbnailOf(plain, asked));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pellix

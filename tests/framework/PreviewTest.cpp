@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/Classes.h"
 #include "framework/ExtCtrls.h"
@@ -89,6 +92,100 @@ TEST(DecodeAhead, ReusesOnlyPixelsNoOtherBitmapShows) {
         EXPECT_TRUE(Near(PixelOf(*third.Graphic()->Pixels(), 10, 10), green, 7));
         if (share) EXPECT_TRUE(Near(PixelOf(kept, 10, 10), red, 7)) << PixelOf(kept, 10, 10);
     }
+}
+
+// Requested as the batch does: the first pictures, then one more as each is
+// loaded. Bad data decoded ahead fails when its picture is first used, with
+// the error of an ordinary decode, and the pictures after it are right.
+TEST(DecodeAhead, DataThatDoesNotDecodeFailsAtItsUseAsInPlaceAndLeavesTheOthersRight) {
+    TempFolder folder;
+    const std::string bad = folder.Write("bad.jpg", WithoutQuantizationTables(JpegFile(64, 48)));
+    std::string inPlace;
+    {
+        TPicture plain;
+        plain.LoadFromFile(bad);
+        try {
+            plain.Graphic()->Pixels();
+        } catch (const EJPEGError& e) {
+            inPlace = e.Message();
+        }
+    }
+    ASSERT_FALSE(inPlace.empty()) << "the fixture must fail to decode";
+
+    const size_t ahead = kJpegDecodesAhead, count = ahead + 3, badAt = 1;
+    std::vector<std::string> files;
+    std::vector<Rgb> colours;
+    for (size_t i = 0; i < count; ++i) {
+        const Rgb colour{static_cast<uint8_t>(40 * i), static_cast<uint8_t>(250 - 30 * i), 128};
+        colours.push_back(colour);
+        files.push_back(i == badAt ? bad : folder.Write("p" + std::to_string(i) + ".jpg", SolidJpeg(colour)));
+    }
+    for (size_t i = 0; i < ahead; ++i) DecodeAheadJpegFile(files[i]);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(files[i]);
+        TPicture picture;
+        picture.LoadFromFile(files[i]);
+        if (i + ahead < count) DecodeAheadJpegFile(files[i + ahead]);
+        if (i == badAt) {
+            try {
+                picture.Graphic()->Pixels();
+                ADD_FAILURE() << "bad data decoded";
+            } catch (const EJPEGError& e) {
+                EXPECT_EQ(e.Message(), inPlace);
+            }
+            continue;
+        }
+        EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), colours[i], 7))
+            << PixelOf(*picture.Graphic()->Pixels(), 10, 10);
+    }
+}
+
+// A batch that ends early forgets what it decoded ahead: the next load of
+// the same file decodes its own pixels, with no work made for the batch.
+TEST(DecodeAhead, ForgottenDecodesAreNotTakenByALaterLoad) {
+    TempFolder folder;
+    const std::string file = folder.Write("photo.jpg", SolidJpeg(Rgb{200, 100, 50}));
+    const AheadWork mark = [](const TBitmap&) { return std::any(1); };
+    DecodeAheadJpegFile(file, mark);
+    {
+        TPicture taken;
+        taken.LoadFromFile(file);
+        EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*taken.Graphic()).MadeAhead().has_value());
+    }
+    DecodeAheadJpegFile(file, mark);
+    DecodeAheadJpegFile(file, mark);
+    ForgetJpegDecodesAhead();
+    TPicture later;
+    later.LoadFromFile(file);
+    EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*later.Graphic()).MadeAhead().has_value());
+    EXPECT_TRUE(Near(PixelOf(*later.Graphic()->Pixels(), 10, 10), (Rgb{200, 100, 50}), 7));
+}
+
+// A file that cannot be read on the worker (here: held open by another
+// without sharing) is left to its own decode, and only its own: the pictures
+// requested after it keep what was made for them.
+TEST(DecodeAhead, AFileThatCouldNotBeReadAheadCostsOnlyItsOwnDecode) {
+    TempFolder folder;
+    const std::string locked = folder.Write("locked.jpg", SolidJpeg(Rgb{0, 0, 255}));
+    const std::string next = folder.Write("next.jpg", SolidJpeg(Rgb{0, 255, 0}));
+    const std::string other = folder.Write("other.jpg", SolidJpeg(Rgb{255, 0, 0}));
+    const AheadWork mark = [](const TBitmap&) { return std::any(1); };
+    HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    DecodeAheadJpegFile(locked, mark);
+    DecodeAheadJpegFile(next, mark);
+    {
+        // Waits for the locked file's decode ahead, which gives up.
+        TPicture meanwhile;
+        meanwhile.LoadFromFile(other);
+        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*meanwhile.Graphic()).MadeAhead().has_value());
+    }
+    CloseHandle(hold);
+    TPicture picture;
+    picture.LoadFromFile(next);
+    EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*picture.Graphic()).MadeAhead().has_value());
+    EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), (Rgb{0, 255, 0}), 7));
+    ForgetJpegDecodesAhead();
 }
 
 TEST(ImagePreview, ShowsALargePictureAveragedAtItsPaintedSize) {
