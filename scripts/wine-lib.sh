@@ -80,3 +80,31 @@ wine_session_stop() {
     fi
     rm -rf "$dir"
 }
+
+# The command of a session script runs in a process group of its own, which
+# the script's clean-up ends.
+wine_child=""
+wine_run() {
+    local rc
+    set +e
+    setsid "$@" &
+    wine_child=$!
+    wait "$wine_child"
+    rc=$?
+    wine_child=""
+    set -e
+    return "$rc"
+}
+
+wine_stop_child() {
+    [ -n "$wine_child" ] || return 0
+    kill -- "-$wine_child" 2>/dev/null || kill "$wine_child" 2>/dev/null || true
+}
+
+# Clean-up by the function named, also on Ctrl-C or a kill.
+wine_traps() {
+    trap "$1" EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+}

@@ -19,11 +19,10 @@ shift
 source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
 
 pool=""
-child=""
 cleanup() {
     local rc=$? dir
     trap - EXIT INT TERM HUP
-    if [ -n "$child" ]; then kill -- "-$child" 2>/dev/null || kill "$child" 2>/dev/null || true; fi
+    wine_stop_child
     if [ -n "$pool" ]; then
         for dir in "$pool"/session-*; do wine_session_stop "$dir" & done
         wait
@@ -31,10 +30,7 @@ cleanup() {
     fi
     exit "$rc"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+wine_traps cleanup
 
 wine_template "$build"
 pool=$(mktemp -d "$build/wine-pool.XXXXXX")
@@ -47,11 +43,4 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || { echo "wine-pool: a session did not start" >&2; exit 1; }; done
 export PELLIX_WINE_POOL="$pool"
 
-set +e
-setsid "$@" &
-child=$!
-wait "$child"
-rc=$?
-child=""
-set -e
-exit "$rc"
+wine_run "$@"

@@ -19,18 +19,14 @@ shift
 source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
 
 run_dir=""
-child=""
 cleanup() {
     local rc=$?
     trap - EXIT INT TERM HUP
-    if [ -n "$child" ]; then kill -- "-$child" 2>/dev/null || kill "$child" 2>/dev/null || true; fi
+    wine_stop_child
     [ -n "$run_dir" ] && wine_session_stop "$run_dir"
     exit "$rc"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+wine_traps cleanup
 
 wine_template "$build"
 run_dir=$(mktemp -d "$build/wine-run.XXXXXX")
@@ -38,11 +34,4 @@ wine_session_start "$build" "$run_dir"
 # shellcheck disable=SC1091
 source "$run_dir/env"
 
-set +e
-setsid "$@" &
-child=$!
-wait "$child"
-rc=$?
-child=""
-set -e
-exit "$rc"
+wine_run "$@"
