@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 namespace pellix::test {
@@ -56,7 +57,11 @@ private:
         if (code == HC_ACTION && current_ != nullptr) {
             if (wParam == WM_LBUTTONUP || wParam == WM_NCLBUTTONUP) ++current_->leftUps_;
             const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-            current_->taken_.push_back({static_cast<UINT>(wParam), mouse->pt});
+            try {
+                current_->taken_.push_back({static_cast<UINT>(wParam), mouse->pt});
+            } catch (const std::bad_alloc&) {
+                // Nothing may leave a hook; a test waiting for this message fails at its limit.
+            }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
