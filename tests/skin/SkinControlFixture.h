@@ -1,17 +1,14 @@
 // What the window tests of control skins share: a host for the skins, a
 // test skin parsed into a skin data component, pixels read back from a
-// window, and real mouse input sent from a helper thread.
+// window.
 #pragma once
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/Classes.h"
@@ -94,49 +91,6 @@ private:
 
 inline TColour Piece(testskin::TElement element, int frame, testskin::TPiece piece, int variant = 0) {
     return {testskin::PieceColour(element, frame, piece, variant)};
-}
-
-// ----------------------------------------------------------- real input
-
-inline void MoveMouse(POINT p) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-}
-
-inline void MouseButton(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
-}
-
-// Polls until done() holds or the time is up; for helper threads, which
-// must not pump the test thread's messages.
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Sleep(5);
-    }
-    return true;
-}
-
-// The window that holds the mouse capture of a thread.
-inline HWND CaptureOf(DWORD threadId) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    return GetGUIThreadInfo(threadId, &info) ? info.hwndCapture : nullptr;
-}
-
-// The cursor where the system put it.
-inline POINT CursorNow() {
-    POINT p{};
-    GetCursorPos(&p);
-    return p;
 }
 
 }  // namespace pellix::test

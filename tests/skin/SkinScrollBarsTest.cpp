@@ -12,12 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/Forms.h"
@@ -28,6 +27,8 @@
 #include "skin/SkinTabs.h"
 #include "tests/harness/Await.h"
 #include "tests/harness/Input.h"
+#include "tests/harness/InputSteps.h"
+#include "tests/harness/MouseSeen.h"
 #include "tests/harness/Pump.h"
 #include "tests/skin/SkinControlFixture.h"
 
@@ -452,6 +453,14 @@ TEST_F(ScrollBarSkinTest, ItemsAddedWithTheBarShownLeaveItSkinned) {
     }
 }
 
+// No leave is pending for h any more. The leave comes from the system's hover
+// tracking when its time-out passes, so time itself brings it (docs/wine.md,
+// "... the end of hover tracking").
+bool LeaveTrackingEnded(HWND h) {
+    TRACKMOUSEEVENT tracking{sizeof(tracking), TME_QUERY, nullptr, 0};
+    return !TrackMouseEvent(&tracking) || tracking.hwndTrack != h || (tracking.dwFlags & TME_LEAVE) == 0;
+}
+
 TEST_F(ScrollBarSkinTest, BarsComeBackAfterRedrawIsSwitchedOnAgainAndAfterTheMouseLeaves) {
     TListBox* list = MakeListBox(60);
     HWND h = list->Handle();
@@ -475,13 +484,7 @@ TEST_F(ScrollBarSkinTest, BarsComeBackAfterRedrawIsSwitchedOnAgainAndAfterTheMou
     const TWindowPixels hovering(h);
     test::SendMouseMove({w.right + 150, w.bottom + 100});
     ASSERT_TRUE(test::AwaitInputHandled());
-    // The leave comes from the system's hover tracking when its time-out
-    // passes, so time itself brings it: wait until no leave is pending for
-    // the list box (docs/wine.md, "... the end of hover tracking").
-    EXPECT_TRUE(test::PumpUntil([&] {
-        TRACKMOUSEEVENT tracking{sizeof(tracking), TME_QUERY, nullptr, 0};
-        return !TrackMouseEvent(&tracking) || tracking.hwndTrack != h || (tracking.dwFlags & TME_LEAVE) == 0;
-    }, test::kAwaitLimit)) << "the leave came";
+    EXPECT_TRUE(test::PumpUntil([&] { return LeaveTrackingEnded(h); }, test::kAwaitLimit)) << "the leave came";
     EXPECT_TRUE(BarShowsSkin(hovering, bar)) << "with the mouse over the bar";
     EXPECT_TRUE(BarShowsSkin(TWindowPixels(h), VerticalBar(h))) << "after the mouse went over the bar and away";
 }
@@ -580,39 +583,53 @@ TEST_F(ScrollBarSkinTest, ListViewGetsItsBarsSkinnedAndAHeaderSkinOfTheSameHost)
 
 // ================================================= real mouse input
 
-// Runs input on a helper thread while this thread handles its messages (the
-// skin's drag loop runs inside one of them). WM_QUIT that reaches this
-// thread's queue is noted, not lost.
-class InputRun {
-public:
-    bool Run(const std::function<void()>& input) {
-        std::atomic<bool> done{false};
-        std::thread helper([&] {
-            input();
-            done = true;
-        });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done && std::chrono::steady_clock::now() < end) Pump();
-        helper.join();
-        Pump();
-        return done;
-    }
-    std::vector<WPARAM> Quits;
+// Real input for the modal loops below is given by the test's own thread from
+// inside them (test::InputSteps); each step waits for the loop to have taken
+// the one before, seen through a mouse hook.
 
-private:
-    void Pump() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                Quits.push_back(msg.wParam);
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    }
-};
+// The cursor moved to p; reached once a loop of this thread has taken the
+// move there.
+void AddMove(test::InputSteps& steps, const test::MouseSeen& seen, std::string what, POINT p) {
+    auto from = std::make_shared<size_t>(0);
+    steps.Add(
+        std::move(what),
+        [&seen, from, p] {
+            *from = seen.Count();
+            test::SendMouseMove(p);
+        },
+        [&seen, from, p] { return seen.MovedTo(p, *from); });
+}
+
+// The left button down or up; reached once a loop of this thread has taken it
+// and then holds.
+void AddButton(test::InputSteps& steps, const test::MouseSeen& seen, std::string what, bool down,
+               std::function<bool()> then) {
+    auto from = std::make_shared<size_t>(0);
+    steps.Add(
+        std::move(what),
+        [&seen, from, down] {
+            *from = seen.Count();
+            test::SendMouseButton(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+        },
+        [&seen, from, down, then] {
+            const auto taken = down ? seen.LastSince(*from, {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN})
+                                    : seen.LastSince(*from, {WM_LBUTTONUP, WM_NCLBUTTONUP});
+            return taken != nullptr && then();
+        });
+}
+
+// Something done from inside the loop with nothing to wait for.
+void AddAction(test::InputSteps& steps, std::string what, std::function<void()> action) {
+    steps.Add(std::move(what), std::move(action), [] { return true; });
+}
+
+// Ends a loop a stuck step left running on h: the button up, the mode cancelled.
+std::function<void()> Rescue(const HWND& h) {
+    return [&h] {
+        test::SendMouseButton(MOUSEEVENTF_LEFTUP);
+        PostMessageA(h, WM_CANCELMODE, 0, 0);
+    };
+}
 
 struct ScrollEntry {
     int code, position;
@@ -635,6 +652,7 @@ protected:
 
     void SetUp() override {
         ScrollBarSkinTest::SetUp();
+        ASSERT_TRUE(seen.Installed());
         list = MakeListBox(200);
         h = list->Handle();
         TWndMethod own = list->WindowProc;
@@ -652,7 +670,6 @@ protected:
             }
             formOwn(m);
         };
-        uiThread = GetCurrentThreadId();
         LocateThumb();
     }
 
@@ -667,75 +684,73 @@ protected:
         thumbX = window.left + (bar.Rect.left + bar.Rect.right) / 2;
     }
 
-    // Presses the middle of the thumb and waits for the skin's drag to take
-    // the mouse.
-    bool PressThumb() {
-        test::MoveMouse({thumbX, thumbTop + thumbSize / 2});
-        Sleep(50);
-        start = test::CursorNow();
-        test::MouseButton(true);
-        return test::WaitFor([&] { return test::CaptureOf(uiThread) == h; });
+    // The cursor to the middle of the thumb and the button down there,
+    // reached once the skin's drag has taken the mouse.
+    void AddPressThumb(test::InputSteps& steps) {
+        AddMove(steps, "the cursor reaches the thumb", {thumbX, thumbTop + thumbSize / 2});
+        AddButton(steps, seen, "the skin's drag takes the mouse", true,
+                  [this] { return skin->Dragging && GetCapture() == h; });
     }
 
-    // Ends a drag the test's action did not end, so a failure cannot hang.
-    void Release() {
-        test::MouseButton(false);
-        if (!test::WaitFor([&] { return test::CaptureOf(uiThread) != h; }, std::chrono::seconds(2))) {
-            stuck = true;
-            PostMessageA(h, WM_CANCELMODE, 0, 0);
-        }
+    // Where the press that started the drag was taken.
+    POINT Pressed() const {
+        const test::TTakenMouse* press = seen.LastSince(0, {WM_NCLBUTTONDOWN});
+        return press != nullptr ? press->Point : POINT{-1, -1};
     }
 
+    bool EndScrollArrived() const { return !scrolls.empty() && scrolls.back().code == SB_ENDSCROLL; }
+
+    void AddMove(test::InputSteps& steps, std::string what, POINT p) { pellix::AddMove(steps, seen, std::move(what), p); }
+
+    test::MouseSeen seen;
     TListBox* list = nullptr;
     HWND h = nullptr;
     TSkinScrollBar* skin = nullptr;
     std::vector<ScrollEntry> scrolls;
-    std::atomic<bool> positionSent{false};  // the drag has ended
+    bool positionSent = false;  // the drag has ended
     std::function<void()> action;
-    DWORD uiThread = 0;
     TExpectedBar bar{};
     RECT window{};
     int trackTop = 0, thumbTop = 0, thumbSize = 0, thumbX = 0;
-    POINT start{};
-    bool stuck = false;
 };
 
 TEST_F(ThumbDragTest, DragScrollsStepByStepWithTheThumbPressedAndEndsOnRelease) {
     const SCROLLINFO info = bar.Info;
     const int track = bar.Track(), startOffset = thumbTop - trackTop;
     ASSERT_GT(info.nPage, 0u);
-    std::vector<int> cursorYs, topIndexes;
+    const int pressY = thumbTop + thumbSize / 2;
+    std::vector<std::pair<POINT, int>> afterMoves;  // each move as taken, and the list's top item then
     std::optional<TColour> pressedThumb, pressedElsewhere;
-    int pressedRow = 0;
-    bool pressed = false;
-    InputRun run;
-    ASSERT_TRUE(run.Run([&] {
-        pressed = PressThumb();
-        if (!pressed) return;
-        for (int step : {15, 40, 70}) {
-            test::MoveMouse({thumbX, start.y + step});
-            const POINT now = test::CursorNow();
-            cursorYs.push_back(now.y);
-            const int want = DraggedPosition(info, track, startOffset + now.y - start.y);
-            test::WaitFor([&] { return SendMessageA(h, LB_GETTOPINDEX, 0, 0) == want; });
-            topIndexes.push_back(static_cast<int>(SendMessageA(h, LB_GETTOPINDEX, 0, 0)));
-        }
-        // Read while the button is still held: the thumb drawn pressed
-        // where the drag put it.
+    POINT heldAt{};
+    test::InputSteps steps(Rescue(h));
+    AddPressThumb(steps);
+    for (int step : {15, 40, 70}) {
+        AddMove(steps, "the drag takes the move by " + std::to_string(step), {thumbX, pressY + step});
+        AddAction(steps, "the list's top item read", [&] {
+            afterMoves.push_back({seen.LastMoveSince(0)->Point, static_cast<int>(SendMessageA(h, LB_GETTOPINDEX, 0, 0))});
+        });
+    }
+    // Read while the button is still held: the thumb drawn pressed where the
+    // drag put it.
+    AddAction(steps, "the held thumb read", [&] {
         const TWindowPixels held(h);
-        pressedRow = cursorYs.back() - window.top;
-        pressedThumb = held.At(thumbX - window.left, pressedRow);
+        heldAt = seen.LastMoveSince(0)->Point;
+        pressedThumb = held.At(thumbX - window.left, heldAt.y - window.top);
         pressedElsewhere = held.At(thumbX - window.left, bar.Rect.top + ArrowSize() / 2);
-        Release();
-    }));
-    ASSERT_TRUE(pressed) << "the skin's drag took the mouse";
-    EXPECT_FALSE(stuck) << "the release ended the drag";
+    });
+    AddButton(steps, seen, "the release ends the drag", false, [&] { return EndScrollArrived(); });
+    ASSERT_TRUE(steps.Run()) << "stuck: " << steps.Stuck();
 
+    // Every move the drag took, from the press on, as the skin should follow it.
+    const POINT press = Pressed();
     std::vector<ScrollEntry> expected;
     int last = info.nPos;
-    for (size_t i = 0; i < cursorYs.size(); ++i) {
-        const int want = DraggedPosition(info, track, startOffset + cursorYs[i] - start.y);
-        EXPECT_EQ(topIndexes[i], want) << "the list follows the thumb, step " << i;
+    const auto& taken = seen.Taken();
+    auto at = std::find_if(taken.begin(), taken.end(), [](const test::TTakenMouse& t) { return t.Message == WM_NCLBUTTONDOWN; });
+    ASSERT_NE(at, taken.end());
+    for (++at; at != taken.end() && at->Message != WM_LBUTTONUP && at->Message != WM_NCLBUTTONUP; ++at) {
+        if (at->Message != WM_MOUSEMOVE && at->Message != WM_NCMOUSEMOVE) continue;
+        const int want = DraggedPosition(info, track, startOffset + at->Point.y - press.y);
         if (want != last) expected.push_back({SB_THUMBTRACK, want});
         last = want;
     }
@@ -744,11 +759,15 @@ TEST_F(ThumbDragTest, DragScrollsStepByStepWithTheThumbPressedAndEndsOnRelease) 
     EXPECT_EQ(scrolls, expected);
     EXPECT_GT(last, info.nPos);
     EXPECT_EQ(SendMessageA(h, LB_GETTOPINDEX, 0, 0), last);
+    ASSERT_EQ(afterMoves.size(), 3u);
+    for (size_t i = 0; i < afterMoves.size(); ++i)
+        EXPECT_EQ(afterMoves[i].second, DraggedPosition(info, track, startOffset + afterMoves[i].first.y - press.y))
+            << "the list follows the thumb, step " << i;
 
     ASSERT_TRUE(pressedThumb.has_value());
     // The thumb moved with the cursor, but never past the end of the track.
-    const int drawnAt = std::clamp(startOffset + cursorYs.back() - static_cast<int>(start.y), 0, track - thumbSize);
-    const int row = pressedRow - (trackTop - window.top) - drawnAt;
+    const int drawnAt = std::clamp(startOffset + static_cast<int>(heldAt.y - press.y), 0, track - thumbSize);
+    const int row = (heldAt.y - window.top) - (trackTop - window.top) - drawnAt;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, thumbSize);
     const TPiece piece = testskin::PieceAt(testskin::Layout(TElement::VertScrollThumb).Margins, 16, thumbSize, 8, row);
@@ -762,27 +781,29 @@ TEST_F(ThumbDragTest, DragScrollsStepByStepWithTheThumbPressedAndEndsOnRelease) 
 }
 
 TEST_F(ThumbDragTest, ReleaseOffEveryWindowEndsTheDrag) {
-    bool pressed = false;
     std::optional<TWindowPixels> held;
+    int heldTop = -1;
+    POINT off{};
     const SCROLLINFO& info = bar.Info;
     const int last = info.nMax - static_cast<int>(info.nPage) + 1;
-    InputRun run;
-    ASSERT_TRUE(run.Run([&] {
-        pressed = PressThumb();
-        if (!pressed) return;
-        test::MoveMouse({thumbX, thumbTop + 30});
-        Sleep(100);
-        // Below and beside the form: no window of the program there.
-        test::MoveMouse({window.right + 300, window.bottom + 250});
-        test::WaitFor([&] { return SendMessageA(h, LB_GETTOPINDEX, 0, 0) == last; });
+    const int track = bar.Track(), startOffset = thumbTop - trackTop;
+    test::InputSteps steps(Rescue(h));
+    AddPressThumb(steps);
+    AddMove(steps, "the drag takes a move along the track", {thumbX, thumbTop + 30});
+    // Below and beside the form: no window of the program there.
+    AddMove(steps, "the drag takes the move off every window", {window.right + 300, window.bottom + 250});
+    AddAction(steps, "the held bar read", [&] {
+        off = seen.LastMoveSince(0)->Point;
         held.emplace(h);
-        Release();
-    }));
-    ASSERT_TRUE(pressed);
-    EXPECT_FALSE(stuck);
+        heldTop = static_cast<int>(SendMessageA(h, LB_GETTOPINDEX, 0, 0));
+    });
+    AddButton(steps, seen, "the release off every window ends the drag", false, [&] { return EndScrollArrived(); });
+    ASSERT_TRUE(steps.Run()) << "stuck: " << steps.Stuck();
 
     // Dragged past the end, the thumb stops at the end of the track: the
     // down arrow stays in view.
+    ASSERT_EQ(DraggedPosition(info, track, startOffset + off.y - Pressed().y), last) << "the move went past the end";
+    EXPECT_EQ(heldTop, last);
     ASSERT_TRUE(held.has_value());
     const int x = thumbX - window.left, trackEnd = bar.Rect.bottom - ArrowSize();
     const testskin::TMargins margins = testskin::Layout(TElement::VertScrollThumb).Margins;
@@ -813,20 +834,15 @@ TEST_F(ThumbDragTest, LostCaptureOrCancelModeEndsTheDragAsARelease) {
             else
                 SetCapture(form->Handle());
         };
-        bool pressed = false, endedHeld = false;
-        InputRun run;
-        ASSERT_TRUE(run.Run([&] {
-            pressed = PressThumb();
-            if (!pressed) return;
-            test::MoveMouse({thumbX, thumbTop + 25});
-            Sleep(100);
-            PostMessageA(form->Handle(), kAction, 0, 0);
-            // Ended while the button is still down.
-            endedHeld = test::WaitFor([&] { return positionSent.load(); }, std::chrono::seconds(3));
-            test::MouseButton(false);
-        }));
-        ASSERT_TRUE(pressed);
-        EXPECT_TRUE(endedHeld);
+        test::InputSteps steps(Rescue(h));
+        AddPressThumb(steps);
+        AddMove(steps, "the drag takes a move", {thumbX, thumbTop + 25});
+        // Ended while the button is still down.
+        steps.Add(
+            "the drag ends with the button held", [&] { PostMessageA(form->Handle(), kAction, 0, 0); },
+            [&] { return positionSent && !skin->Dragging; });
+        AddButton(steps, seen, "the release is taken", false, [&] { return EndScrollArrived(); });
+        ASSERT_TRUE(steps.Run()) << "stuck: " << steps.Stuck();
         ASSERT_GE(scrolls.size(), 2u);
         EXPECT_EQ(scrolls[scrolls.size() - 2].code, SB_THUMBPOSITION);
         EXPECT_EQ(scrolls.back().code, SB_ENDSCROLL);
@@ -837,17 +853,15 @@ TEST_F(ThumbDragTest, LostCaptureOrCancelModeEndsTheDragAsARelease) {
 }
 
 TEST_F(ThumbDragTest, QuitDuringTheDragEndsItAndReachesTheMessageLoop) {
-    bool pressed = false;
-    InputRun run;
-    ASSERT_TRUE(run.Run([&] {
-        pressed = PressThumb();
-        if (!pressed) return;
-        PostThreadMessageA(uiThread, WM_QUIT, 7, 0);
-        test::WaitFor([&] { return test::CaptureOf(uiThread) != h; }, std::chrono::seconds(3));
-        test::MouseButton(false);
-    }));
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(run.Quits, std::vector<WPARAM>{7});
+    test::InputSteps steps(Rescue(h));
+    AddPressThumb(steps);
+    steps.Add(
+        "the quit ends the drag and reaches the message loop",
+        [] { PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 7, 0); },
+        [&] { return !steps.Quits().empty() && !skin->Dragging; });
+    AddButton(steps, seen, "the release is taken", false, [] { return true; });
+    ASSERT_TRUE(steps.Run()) << "stuck: " << steps.Stuck();
+    EXPECT_EQ(steps.Quits(), std::vector<WPARAM>{7});
     EXPECT_FALSE(skin->Dragging);
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -869,20 +883,14 @@ TEST_F(ThumbDragTest, WindowOrSkinGoneDuringTheDragEndsItQuietly) {
                 list = nullptr;
             }
         };
-        bool pressed = false, endedHeld = false;
-        InputRun run;
-        ASSERT_TRUE(run.Run([&] {
-            pressed = PressThumb();
-            if (!pressed) return;
-            test::MoveMouse({thumbX, thumbTop + 20});
-            Sleep(100);
-            PostMessageA(form->Handle(), kAction, 0, 0);
-            endedHeld = test::WaitFor([&] { return test::CaptureOf(uiThread) != h; }, std::chrono::seconds(3));
-            Sleep(50);
-            test::MouseButton(false);
-        }));
-        ASSERT_TRUE(pressed);
-        EXPECT_TRUE(endedHeld) << "the drag let go of the mouse at once";
+        test::InputSteps steps(Rescue(h));
+        AddPressThumb(steps);
+        AddMove(steps, "the drag takes a move", {thumbX, thumbTop + 20});
+        steps.Add(
+            "the drag lets go of the mouse", [&] { PostMessageA(form->Handle(), kAction, 0, 0); },
+            [&] { return GetCapture() != h; });
+        AddButton(steps, seen, "the release is taken", false, [] { return true; });
+        ASSERT_TRUE(steps.Run()) << "stuck: " << steps.Stuck();
         EXPECT_EQ(GetCapture(), nullptr);
         if (freeSkin) {
             EXPECT_TRUE(host->ControlSkins.empty());
@@ -898,6 +906,8 @@ TEST_F(ThumbDragTest, WindowOrSkinGoneDuringTheDragEndsItQuietly) {
 }
 
 TEST_F(ScrollBarSkinTest, ArrowHeldShowsPressedAndIsNormalAgainAfterRelease) {
+    test::MouseSeen seen;
+    ASSERT_TRUE(seen.Installed());
     TListBox* list = MakeListBox(100);
     HWND h = list->Handle();
     Skin(list);
@@ -912,24 +922,22 @@ TEST_F(ScrollBarSkinTest, ArrowHeldShowsPressedAndIsNormalAgainAfterRelease) {
         skinned(m);
         if (m.Msg == WM_VSCROLL && LOWORD(m.WParam) == SB_LINEDOWN) held.push_back(TWindowPixels(h).At(x, y));
     };
-    bool scrolled = false;
-    InputRun run;
-    ASSERT_TRUE(run.Run([&] {
-        test::MoveMouse({w.left + x, w.top + y});
-        Sleep(50);
-        test::MouseButton(true);
-        scrolled = test::WaitFor([&] { return SendMessageA(h, LB_GETTOPINDEX, 0, 0) > 2; });
-        test::MouseButton(false);
-        Sleep(200);
-        test::MoveMouse({w.right + 200, w.bottom + 200});
-        Sleep(100);
-    }));
-    ASSERT_TRUE(scrolled);
+    // The system's tracking of the arrow is the loop the steps run in.
+    test::InputSteps steps(Rescue(h));
+    AddMove(steps, seen, "the cursor reaches the down arrow", {w.left + x, w.top + y});
+    AddButton(steps, seen, "the held arrow scrolls again and again", true,
+              [&] { return SendMessageA(h, LB_GETTOPINDEX, 0, 0) > 2; });
+    AddButton(steps, seen, "the release ends the tracking", false, [&] { return GetCapture() != h; });
+    ASSERT_TRUE(steps.Run()) << "stuck: " << steps.Stuck();
     ASSERT_FALSE(held.empty());
     for (TColour c : held) EXPECT_EQ(c, test::Piece(TElement::Scrollbar, 14, TPiece::Centre)) << "the down arrow pressed";
     list->WindowProc = skinned;
-    // The system redraws the bar when its tracking ends: the skin's normal
-    // arrow must be back.
+    // The system redraws the bar when its tracking ends and when the mouse
+    // leaves it: the skin's normal arrow must be back.
+    test::SendMouseMove({w.right + 200, w.bottom + 200});
+    ASSERT_TRUE(test::AwaitInputHandled());
+    EXPECT_TRUE(test::PumpUntil([&] { return LeaveTrackingEnded(h); }, test::kAwaitLimit)) << "the leave came";
+    ASSERT_TRUE(test::AwaitPainted(h));
     EXPECT_TRUE(BarShowsSkin(TWindowPixels(h), VerticalBar(h)));
 }
 
