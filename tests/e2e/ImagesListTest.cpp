@@ -148,7 +148,7 @@ TEST_F(ImagesList, TwoHundredPicturesAreListedAndARealThumbDragScrollsThem) {
     // Pressed in its middle and dragged down a third of the track.
     const POINT start{barX, (thumbTop + thumbBottom) / 2};
     SendMouseMove(start);
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButtonAt(start, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == list; })) << "the skin's drag took the mouse";
     const int moved = track / 3;
     SendMouseMove(POINT{start.x, start.y + moved});
@@ -165,8 +165,9 @@ TEST_F(ImagesList, TwoHundredPicturesAreListedAndARealThumbDragScrollsThem) {
     // Dragged past the end of the list.
     const auto [midTop, midBottom] = ThumbRows(1);
     ASSERT_GT(midTop, 0);
-    SendMouseMove(POINT{barX, (midTop + midBottom) / 2});
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    const POINT middle{barX, (midTop + midBottom) / 2};
+    SendMouseMove(middle);
+    SendMouseButtonAt(middle, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == list; }));
     SendMouseMove(POINT{barX, bar.bottom + 200});
     EXPECT_TRUE(WaitUntil([&] { return Top() == last; })) << "top " << Top();
@@ -186,7 +187,7 @@ TEST_F(ImagesList, DownArrowHeldAtTheEndOfTheListKeepsItThere) {
     ASSERT_EQ(DownArrowPixel(), ArrowColour(13));
 
     SendMouseMove(DownArrow());
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButtonAt(DownArrow(), MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == list; })) << "the system tracks the arrow";
     EXPECT_TRUE(WaitUntil([&] { return DownArrowPixel() == ArrowColour(14); })) << "the arrow pressed while held";
     EXPECT_EQ(Top(), last);
@@ -221,10 +222,7 @@ TEST_F(ImagesList, UnskinWithTheDownArrowHeldLeavesTheProgramRunning) {
         key(letter, false);
         key(letter, true);
     }
-    INPUT press{};
-    press.type = INPUT_MOUSE;
-    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs.push_back(press);
+    inputs.push_back(MouseButtonAt(DownArrow(), MOUSEEVENTF_LEFTDOWN));
     // All of it waits in the program's queue before it handles any: the
     // press comes right after the command, well before the switch's timer,
     // however busy the machine is.

@@ -43,6 +43,23 @@ inline void SendMouseButton(DWORD flags) {
     SendInput(1, &in, sizeof(INPUT));
 }
 
+// A button going down or up at a screen point, the point given with it: a
+// move given on its own can be followed by the server's late report of the
+// point before (docs/wine.md), and a bare press would land there.
+inline INPUT MouseButtonAt(POINT screen, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return in;
+}
+
+inline void SendMouseButtonAt(POINT screen, DWORD flags) {
+    INPUT in = MouseButtonAt(screen, flags);
+    SendInput(1, &in, sizeof(INPUT));
+}
+
 // Whole clicks, down and up, given at once: a press that starts a modal loop
 // (moving a window by its caption) is released inside that loop.
 inline void SendClicks(int count, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {
