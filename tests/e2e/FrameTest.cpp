@@ -134,9 +134,10 @@ protected:
     void ClickButton(TElement element) {
         ASSERT_TRUE(WaitUntil([&] { return TakesKeys(main); })) << "not active";
         ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 1); })) << "the button is not shown";
-        SendMouseMove(OnScreen(ButtonMiddle(element)));
+        const POINT middle = OnScreen(ButtonMiddle(element));
+        SendMouseMove(middle);
         ASSERT_TRUE(WaitForScreen(main, [&] { return ShowsButton(element, 3); })) << "the button never turned hot";
-        SendClicks(1);
+        SendClicksAt(middle, 1);
     }
 
     std::string folder;
@@ -202,7 +203,7 @@ TEST_F(SkinnedMainWindow, DraggingTheCaptionMovesTheWindow) {
     const RECT before = WindowRectOf(main);
     const POINT grip = OnScreen(POINT{L + 24, T - 3});
     SendMouseMove(grip);
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButtonAt(grip, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitUntil([&] { return InMoveLoop(main); })) << "the press started no move";
     // The loop draws the window's outline where each move takes it (the
     // platform drags an outline, inverting the screen). A move given while
@@ -222,7 +223,7 @@ TEST_F(SkinnedMainWindow, DraggingTheCaptionMovesTheWindow) {
             return false;
         })) << "no outline after move " << step;
     }
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SendMouseButtonAt(POINT{grip.x + 40, grip.y + 28}, MOUSEEVENTF_LEFTUP);
     EXPECT_TRUE(WaitUntil([&] {
         const RECT after = WindowRectOf(main);
         return after.left == before.left + 40 && after.top == before.top + 28;
@@ -232,8 +233,9 @@ TEST_F(SkinnedMainWindow, DraggingTheCaptionMovesTheWindow) {
 TEST_F(SkinnedMainWindow, ADoubleClickOnTheCaptionMaximises) {
     Launch();
     // Both clicks reach the window after the move that brings the cursor there.
-    SendMouseMove(OnScreen(POINT{L + 24, T - 3}));
-    SendClicks(2);
+    const POINT caption = OnScreen(POINT{L + 24, T - 3});
+    SendMouseMove(caption);
+    SendClicksAt(caption, 2);
     EXPECT_TRUE(WaitUntil([&] { return IsZoomed(main) != FALSE; }));
 }
 

@@ -157,7 +157,7 @@ TEST_F(ImagesList, TwoHundredPicturesAreListedAndARealThumbDragScrollsThem) {
     ASSERT_LT(wanted, last);
     EXPECT_TRUE(WaitUntil([&] { return Top() == wanted; })) << "top " << Top() << ", the skin gives " << wanted;
     EXPECT_TRUE(WaitUntil([&] { return ThumbRows(2).first > thumbTop; })) << "the thumb pressed, moved down";
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SendMouseButtonAt(POINT{start.x, start.y + moved}, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; })) << "the release ended the drag";
     EXPECT_EQ(Top(), wanted);
     EXPECT_TRUE(WaitUntil([&] { return ThumbRows(1).first > thumbTop; })) << "the thumb drawn normal where it is";
@@ -169,9 +169,10 @@ TEST_F(ImagesList, TwoHundredPicturesAreListedAndARealThumbDragScrollsThem) {
     SendMouseMove(middle);
     SendMouseButtonAt(middle, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == list; }));
-    SendMouseMove(POINT{barX, bar.bottom + 200});
+    const POINT below{barX, bar.bottom + 200};
+    SendMouseMove(below);
     EXPECT_TRUE(WaitUntil([&] { return Top() == last; })) << "top " << Top();
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SendMouseButtonAt(below, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; }));
     EXPECT_EQ(Top(), last);
     EXPECT_TRUE(WaitUntil([&] { return ThumbRows(1).second == bar.bottom - s - 1; })) << "the thumb at the end";
@@ -192,7 +193,7 @@ TEST_F(ImagesList, DownArrowHeldAtTheEndOfTheListKeepsItThere) {
     EXPECT_TRUE(WaitUntil([&] { return DownArrowPixel() == ArrowColour(14); })) << "the arrow pressed while held";
     EXPECT_EQ(Top(), last);
     EXPECT_EQ(CaptureOf(thread), list) << "still held";
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SendMouseButtonAt(DownArrow(), MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; }));
     EXPECT_TRUE(WaitUntil([&] { return DownArrowPixel() == ArrowColour(13); })) << "the arrow normal again";
     EXPECT_EQ(Top(), last);

@@ -43,7 +43,7 @@ void AltTap(WORD vk) { Keys({{VK_MENU, 0}, {vk, 0}, {vk, KEYEVENTF_KEYUP}, {VK_M
 // for what the click opens.
 void Click(POINT screen) {
     SendMouseMove(screen);
-    SendClicks(1);
+    SendClicksAt(screen, 1);
 }
 
 // Text widths in the system's menu font, as the bar lays its items out.

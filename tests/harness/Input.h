@@ -60,6 +60,16 @@ inline void SendMouseButtonAt(POINT screen, DWORD flags) {
     SendInput(1, &in, sizeof(INPUT));
 }
 
+// Whole clicks at a screen point, each press and release with the point.
+inline void SendClicksAt(POINT screen, int count) {
+    std::vector<INPUT> in;
+    for (int i = 0; i < count; ++i) {
+        in.push_back(MouseButtonAt(screen, MOUSEEVENTF_LEFTDOWN));
+        in.push_back(MouseButtonAt(screen, MOUSEEVENTF_LEFTUP));
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
 // Whole clicks, down and up, given at once: a press that starts a modal loop
 // (moving a window by its caption) is released inside that loop.
 inline void SendClicks(int count, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {
