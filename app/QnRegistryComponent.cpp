@@ -46,7 +46,7 @@ void TQnRegistry::SaveIntegerToRegistry(const std::string& key, const std::strin
 }
 
 void TQnRegistry::SaveBooleanToRegistry(const std::string& key, const std::string& name, bool value) {
-    Save(key, [&](TRegistry& r) { r.WriteString(name, value ? "-1" : "0"); });
+    Save(key, [&](TRegistry& r) { r.WriteString(name, BooleanText(value)); });
 }
 
 void TQnRegistry::SaveShortToRegistry(const std::string& key, const std::string& name, const std::string& value) {

@@ -9,6 +9,9 @@
 
 namespace pellix {
 
+// How the store writes a boolean: "-1" or "0".
+inline std::string BooleanText(bool value) { return value ? "-1" : "0"; }
+
 class TQnRegistry : public TComponent {
 public:
     using TComponent::TComponent;

@@ -333,11 +333,14 @@ void TThumbnailsForm::FontDialog1Apply(TObject*, HWND) {
 
 void TThumbnailsForm::FormClose(TObject*, TCloseAction&) { SaveRegistry(); }
 
+std::array<std::pair<std::string*, const char*>, 4> TThumbnailsForm::PathFields() {
+    return {{{&PathCurrentDir, "CurrentDir"}, {&PathInitialDir, "InitialDir"}, {&PathApp, "PathApp"},
+             {&PathProject, "PathProject"}}};
+}
+
 std::vector<TThumbnailsForm::SettingText> TThumbnailsForm::SettingsToSave() {
     std::vector<SettingText> out;
-    const std::pair<const std::string*, const char*> paths[] = {
-        {&PathCurrentDir, "CurrentDir"}, {&PathInitialDir, "InitialDir"}, {&PathApp, "PathApp"}, {&PathProject, "PathProject"}};
-    for (const auto& [field, name] : paths) {
+    for (const auto& [field, name] : PathFields()) {
         // Empty: start-up never got the value, and a bare drive token is no folder.
         if (IsStoredPath(*field) || field->empty()) continue;
         out.push_back({kSubPath, name, PathToStored(*field)});
@@ -357,7 +360,6 @@ std::vector<TThumbnailsForm::SettingText> TThumbnailsForm::SettingsToSave() {
         out.push_back({kSubWindows, "Height", IntToStr(client.cy + frame.cy)});
     }
 
-    auto flag = [](bool on) { return std::string(on ? "-1" : "0"); };
     out.push_back({kSubUser, "ImageDir", EditImageDir->Text()});
     out.push_back({kSubUser, "ThumbDir", EditThumbDir->Text()});
     out.push_back({kSubUser, "URL", EditURL->Text()});
@@ -365,10 +367,10 @@ std::vector<TThumbnailsForm::SettingText> TThumbnailsForm::SettingsToSave() {
     out.push_back({kSubUser, "Width", IntToStr(SpinEditMaxWidth->Value())});
     out.push_back({kSubUser, "Quality", IntToStr(SpinEditQuality->Value())});
     out.push_back({kSubUser, "ThumbsPerRow", IntToStr(SpinEditThumbsPerRow->Value())});
-    out.push_back({kSubUser, "HTML", flag(CheckBoxGenerateHTML->Checked())});
-    out.push_back({kSubUser, "Samples", flag(CheckBoxGenerateSamples->Checked())});
-    out.push_back({kSubUser, "Thumbnails", flag(CheckBoxGenerateThumbnails->Checked())});
-    out.push_back({kSubUser, "Proportional", flag(CheckBoxProportional->Checked())});
+    out.push_back({kSubUser, "HTML", BooleanText(CheckBoxGenerateHTML->Checked())});
+    out.push_back({kSubUser, "Samples", BooleanText(CheckBoxGenerateSamples->Checked())});
+    out.push_back({kSubUser, "Thumbnails", BooleanText(CheckBoxGenerateThumbnails->Checked())});
+    out.push_back({kSubUser, "Proportional", BooleanText(CheckBoxProportional->Checked())});
     out.push_back({kSubUser, "InputDir", InputDir});
     out.push_back({kSubUser, "OutputDir", OutputDir});
     return out;
@@ -385,7 +387,7 @@ void TThumbnailsForm::SaveRegistry() {
         if (unread != unreadAtStart_.end() && (unread->second == s.Text || s.Sub == kSubWindows)) continue;
         QnRegistry1->SaveStringToRegistry(RegistryBase + s.Sub, s.Name, s.Text);
     }
-    for (std::string* field : {&PathCurrentDir, &PathInitialDir, &PathApp, &PathProject})
+    for (const auto& [field, name] : PathFields())
         if (!IsStoredPath(*field) && !field->empty()) *field = PathToStored(*field);
 }
 

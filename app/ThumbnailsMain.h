@@ -2,6 +2,7 @@
 // folder lists, and the commands bound in its form description.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,6 +101,8 @@ private:
         std::string Sub, Name, Text;
     };
     void Start();
+    // The stored paths, in the order closing writes them.
+    std::array<std::pair<std::string*, const char*>, 4> PathFields();
     std::vector<SettingText> SettingsToSave();
     void SaveRegistry();
     // Reads of start-up; each records that start-up came to that value.

@@ -144,7 +144,6 @@ void TSkinControl::AttachHandle(HWND handle, TSkinData* skinData, TCanvas* canva
 }
 
 void TSkinControl::LetGo() {
-    ++detaches_;
     DetachControl();
     // Its control may be freed before the skin is.
     SetFaceColour = false;

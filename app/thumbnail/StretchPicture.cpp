@@ -78,17 +78,17 @@ AheadWork StretchAhead(int32_t maxWidth, int32_t maxHeight, bool proportional, F
 
 void StretchPicture(int32_t newWidth, int32_t newHeight, FilterKind filter, float radius, const TGraphic& source,
                     TBitmap& target) {
-    TBitmap work;
-    ToBitmap(source, work);
     target.FreeImage();
     target.SetPixelFormat(TPixelFormat::pf24bit);
     target.SetSize(newWidth, newHeight);
-    Require24Bit(work);
     Require24Bit(target);
     if (const TBitmap* made = StretchMadeAhead(source, newWidth, newHeight, filter, radius)) {
         CopyRows(*made, target);
         return;
     }
+    TBitmap work;
+    ToBitmap(source, work);
+    Require24Bit(work);
     // Read through the const form: the source's pixels stay shared.
     StretchPixels(filter, radius, RowsOf(std::as_const(work)), RowsOf(target));
 }

@@ -90,7 +90,8 @@ protected:
         STARTUPINFOA si{};
         si.cb = sizeof(si);
         ASSERT_TRUE(CreateProcessA((app + "pellix.exe").c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   work.c_str(), &si, &process));
+                                   work.c_str(), &si, &process))
+            << "error " << GetLastError();
         const DWORD start = GetTickCount();
         while (main == nullptr && GetTickCount() - start < 60000) {
             // An error of start-up comes in the system's box before the window shows.
