@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/harness/Input.h"
 #include "tests/harness/Program.h"
 #include "tests/harness/Settings.h"
 
@@ -26,10 +27,18 @@ TEST(Startup, MainWindowOpensCentredAndClosesWithExitCodeZero) {
     ASSERT_NE(main, nullptr) << "no window captioned " << kCaption;
     EXPECT_EQ(WindowClassName(main), "TThumbnailsForm");
 
-    RECT r;
+    // Measured once the skin's frame is on (for a moment while it is put on,
+    // the window gives up its menu band): the client area is the one that
+    // 800 x 555 with the platform's frame and menu gives, centred as that was.
+    ASSERT_TRUE(WaitUntil([&] { return IsSkinned(main); })) << "the main window got no frame";
+    ASSERT_TRUE(WaitForPosted(main, 30000));
+    RECT platform{0, 0, 0, 0};
+    AdjustWindowRectEx(&platform, WS_OVERLAPPEDWINDOW, TRUE, 0);
+    RECT r, client;
     GetWindowRect(main, &r);
-    EXPECT_EQ(r.right - r.left, 800);
-    EXPECT_EQ(r.bottom - r.top, 555);
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 800 - (platform.right - platform.left));
+    EXPECT_EQ(client.bottom, 555 - (platform.bottom - platform.top));
     EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 800) / 2);
     EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 555) / 2);
 
