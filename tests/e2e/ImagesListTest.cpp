@@ -160,7 +160,11 @@ TEST_F(ImagesList, TwoHundredPicturesAreListedAndARealThumbDragScrollsThem) {
     SendMouseButtonAt(POINT{start.x, start.y + moved}, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; })) << "the release ended the drag";
     EXPECT_EQ(Top(), wanted);
-    EXPECT_TRUE(WaitUntil([&] { return ThumbRows(1).first > thumbTop; })) << "the thumb drawn normal where it is";
+    // Its whole height: the middle pressed next must be on it.
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto [top, bottom] = ThumbRows(1);
+        return top > thumbTop && bottom - top == thumbBottom - thumbTop;
+    })) << "the thumb drawn normal where it is";
 
     // Dragged past the end of the list.
     const auto [midTop, midBottom] = ThumbRows(1);
@@ -197,7 +201,8 @@ TEST_F(ImagesList, DownArrowHeldAtTheEndOfTheListKeepsItThere) {
     ASSERT_TRUE(WaitUntil([&] { return CaptureOf(thread) == nullptr; }));
     EXPECT_TRUE(WaitUntil([&] { return DownArrowPixel() == ArrowColour(13); })) << "the arrow normal again";
     EXPECT_EQ(Top(), last);
-    EXPECT_EQ(ThumbRows(1).second, bar.bottom - s - 1);
+    // The release repaints the whole bar: the thumb shows once that is over.
+    EXPECT_TRUE(WaitUntil([&] { return ThumbRows(1).second == bar.bottom - s - 1; })) << "the thumb still at the end";
     EXPECT_TRUE(IsSkinned(main));
 }
 
