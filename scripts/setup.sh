@@ -13,9 +13,12 @@ src="$cache/src"
 step() { printf '== setup: %s\n' "$*"; }
 fail() { printf 'setup failed: %s\n' "$*" >&2; exit 1; }
 
+# wine64-preloader keeps the addresses Wine needs free before anything else
+# is mapped: without it about one start in 8,000 ends at once with code 1
+# (docs/wine.md).
 packages=(cmake ninja-build nasm dpkg-dev make g++ clang libclang-rt-14-dev libbenchmark-dev libjpeg-dev
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-          wine wine64 xvfb imagemagick fonts-wine)
+          wine wine64 wine64-preloader xvfb imagemagick fonts-wine)
 
 missing_packages() {
     local p

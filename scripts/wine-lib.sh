@@ -58,8 +58,7 @@ wine_session_start() {
         # output pipes: start them now, talking to a log, from a folder that
         # holds no programs of its own.
         cd "$dir"
-        # Seen to end at once with code 1 now and then (docs/wine.md): the
-        # services then start with the session's first program instead.
+        # Should it fail, the services start with the session's first program.
         "$wine" wineboot >"$dir/wine-background.log" 2>&1 </dev/null ||
             echo "wine-session: wineboot ended with code $? in $dir" >&2
         "$wine" 'C:\windows\system32\rundll32.exe' >>"$dir/wine-background.log" 2>&1 </dev/null || true
