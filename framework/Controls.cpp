@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "framework/Forms.h"
 
@@ -12,7 +14,33 @@ namespace pellix {
 
 namespace {
 
-const char kObjectProp[] = "PellixObject";
+// The object of each framework window, by handle: looked up on every message,
+// so kept in the process; a window property costs a round trip to the server
+// under Wine (docs/wine.md).
+class HandleObjects {
+public:
+    static HandleObjects& Shared() {
+        static HandleObjects& shared = *new HandleObjects;
+        return shared;
+    }
+    TWinControl* Find(HWND hwnd) {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = objects_.find(hwnd);
+        return found == objects_.end() ? nullptr : found->second;
+    }
+    void Bind(HWND hwnd, TWinControl* object) {
+        std::lock_guard<std::mutex> hold(lock_);
+        objects_[hwnd] = object;
+    }
+    void Forget(HWND hwnd) {
+        std::lock_guard<std::mutex> hold(lock_);
+        objects_.erase(hwnd);
+    }
+
+private:
+    std::mutex lock_;
+    std::unordered_map<HWND, TWinControl*> objects_;
+};
 
 // The object whose window is being created on this thread: its first message
 // binds it to the new window.
@@ -243,7 +271,7 @@ TWinControl::~TWinControl() {
 
 TWinControl* TWinControl::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
-    return static_cast<TWinControl*>(GetPropA(hwnd, kObjectProp));
+    return HandleObjects::Shared().Find(hwnd);
 }
 
 HWND TWinControl::Handle() {
@@ -314,7 +342,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
     t_creating = outer;
     if (made != nullptr && handle_ == nullptr) {
         handle_ = made;
-        SetPropA(made, kObjectProp, this);
+        HandleObjects::Shared().Bind(made, this);
     }
 }
 
@@ -333,13 +361,13 @@ void TWinControl::DestroyWnd() {
 }
 
 LRESULT CALLBACK TWinControl::FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<TWinControl*>(GetPropA(hwnd, kObjectProp));
+    TWinControl* self = HandleObjects::Shared().Find(hwnd);
     if (self == nullptr) {
         self = t_creating;
         if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
         t_creating = nullptr;
         self->handle_ = hwnd;
-        SetPropA(hwnd, kObjectProp, self);
+        HandleObjects::Shared().Bind(hwnd, self);
     }
     TMessage m{msg, wParam, lParam, 0};
     try {
@@ -352,7 +380,7 @@ LRESULT CALLBACK TWinControl::FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wPara
         Application->HandleException(self, e);
     }
     if (msg == WM_NCDESTROY) {
-        RemovePropA(hwnd, kObjectProp);
+        HandleObjects::Shared().Forget(hwnd);
         if (self->handle_ == hwnd) self->handle_ = nullptr;
     }
     return m.Result;

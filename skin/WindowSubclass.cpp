@@ -24,24 +24,22 @@ namespace {
 
 using TLink = TWindowSubclass::TLink;
 
-constexpr char kLinkProp[] = "PellixSkinSubclass";
-
-// Keeps every link alive while its window holds it.
-std::unordered_map<const TLink*, std::shared_ptr<TLink>>& WindowLinks() {
-    static std::unordered_map<const TLink*, std::shared_ptr<TLink>> links;
+// The link of every window our procedure is in, kept alive while its window
+// holds it. Looked up on every message, so kept in the process: a window
+// property costs a round trip to the server under Wine (docs/wine.md).
+std::unordered_map<HWND, std::shared_ptr<TLink>>& WindowLinks() {
+    static std::unordered_map<HWND, std::shared_ptr<TLink>> links;
     return links;
 }
 
 std::shared_ptr<TLink> LinkOf(HWND window) {
-    auto* raw = static_cast<const TLink*>(GetPropA(window, kLinkProp));
-    if (raw == nullptr) return nullptr;
-    auto found = WindowLinks().find(raw);
+    auto found = WindowLinks().find(window);
     return found == WindowLinks().end() ? nullptr : found->second;
 }
 
 void ForgetLink(TLink& link) {
-    RemovePropA(link.Window, kLinkProp);
-    WindowLinks().erase(&link);
+    auto found = WindowLinks().find(link.Window);
+    if (found != WindowLinks().end() && found->second.get() == &link) WindowLinks().erase(found);
 }
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -110,8 +108,7 @@ bool TWindowSubclass::Attach(HWND window, THandler handler, TDestroyedEvent onDe
     link->Handler = std::move(handler);
     link->OnDestroyed = std::move(onDestroyed);
     link->Owner = this;
-    if (!SetPropA(window, kLinkProp, link.get())) return false;
-    WindowLinks()[link.get()] = link;
+    WindowLinks()[window] = link;
     SetLastError(0);
     const LONG_PTR old = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc));
     if (old == 0 && GetLastError() != 0) {
