@@ -4,6 +4,7 @@
 // same files in the same run; and the process's peak memory after the batch.
 //   pellix_gallery_timing make FOLDER COUNT   writes FOLDER\pics<COUNT>\*.jpg (quality 90)
 //   pellix_gallery_timing run FOLDER COUNT    measures, in a fresh process
+//   pellix_gallery_timing steps FOLDER COUNT  times one picture's steps, without decoding ahead
 // Run "run" with 5 and with 50 pictures to see whether the peak grows.
 #include <windows.h>
 
@@ -163,12 +164,64 @@ int Run(const std::string& folder, int count) {
     return made == listed && html ? 0 : 1;
 }
 
+// Where one picture's turn goes on the user-interface thread, without
+// decoding ahead: the steps of the batch timed one by one, and a repaint of
+// the whole window and of the progress label on their own.
+int Steps(const std::string& folder, int count) {
+    const std::string pics = PicturesOf(folder, count);
+    const std::string out = folder + "\\steps" + std::to_string(count) + "\\";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
+    StoreSetting("InputDir", pics);
+    StoreSetting("OutputDir", out);
+    StoreSetting("Width", "200");
+    StoreSetting("Height", "200");
+    SetCurrentDirectoryA(folder.c_str());
+
+    std::unique_ptr<TThumbnailsForm, ComponentFree> form(new TThumbnailsForm(nullptr));
+    form->LoadAndCreate();
+    form->Show();
+    PumpMessages();
+    const int listed = form->ListBox1->Items().Count();
+    double load = 0, execute = 0, window = 0, label = 0;
+    for (int i = 0; i < listed; ++i) {
+        form->CurrentFile = pics + form->ListBox1->Items().Get(i);
+        auto start = Clock::now();
+        form->LoadFile();
+        load += Seconds(start);
+        start = Clock::now();
+        form->btnExecuteClick(nullptr);
+        execute += Seconds(start);
+        start = Clock::now();
+        form->Repaint();
+        window += Seconds(start);
+        start = Clock::now();
+        form->LabelProcessing->SetCaption("Processing " + std::to_string(i + 1));
+        form->LabelProcessing->Invalidate();
+        UpdateWindow(form->Handle());
+        label += Seconds(start);
+        PumpMessages();
+    }
+    const bool skinned = form->SkinData1 != nullptr && form->SkinData1->Active();
+    form.reset();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
+    auto ms = [&](double s) { return 1000 * s / listed; };
+    std::printf("pictures %d, %s; per picture, in ms:\n", listed, skinned ? "skinned" : "UNSKINNED");
+    std::printf("  load (read, decode, fit the preview)   %6.1f\n", ms(load));
+    std::printf("  create (thumbnail, repaint, encode, write) %6.1f\n", ms(execute));
+    std::printf("  a repaint of the whole window          %6.1f\n", ms(window));
+    std::printf("  a repaint of the progress label        %6.1f\n", ms(label));
+    return 0;
+}
+
 }  // namespace
 }  // namespace pellix
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "make") return pellix::Make(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "run") return pellix::Run(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: pellix_gallery_timing make|run FOLDER COUNT\n");
+    if (argc == 4 && std::string(argv[1]) == "steps") return pellix::Steps(argv[2], std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: pellix_gallery_timing make|run|steps FOLDER COUNT\n");
     return 2;
 }
