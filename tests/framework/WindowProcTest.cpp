@@ -118,6 +118,16 @@ TEST_F(WindowProcTest, FrameworkWindowHasItsClassNameAndObject) {
     EXPECT_EQ(TWinControl::FromHandle(form->Handle()), form.get());
 }
 
+// A window destroyed by the system, not by its object: its handle finds
+// nothing any more, and the object knows its window is gone.
+TEST_F(WindowProcTest, AWindowThatIsGoneFindsNoObject) {
+    HWND old = form->Handle();
+    ASSERT_EQ(TWinControl::FromHandle(old), form.get());
+    ASSERT_TRUE(DestroyWindow(old));
+    EXPECT_EQ(TWinControl::FromHandle(old), nullptr);
+    EXPECT_FALSE(form->HandleAllocated());
+}
+
 TEST_F(WindowProcTest, FrontProcedureSeesEveryMessageFirstAndHandsItOn) {
     PutFrontProcedure();
     log.entries.clear();
