@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 4000, kHeight = 3000;
+const char kSettingsKey[] = "Software\\Quendle Software\\Mirovo";
 const char kUserKey[] = "Software\\Quendle Software\\Mirovo\\Options\\User";
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
@@ -89,6 +90,27 @@ void PumpMessages() {
     }
 }
 
+using Form = std::unique_ptr<TThumbnailsForm, ComponentFree>;
+
+// The main window, shown, on fresh settings: its input folder holds the
+// pictures made for count, its output folder out is emptied first.
+Form ShowGallery(const std::string& folder, int count, const std::string& out) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+    StoreSetting("InputDir", PicturesOf(folder, count));
+    StoreSetting("OutputDir", out);
+    StoreSetting("Width", "200");
+    StoreSetting("Height", "200");
+    StoreSetting("Quality", "90");
+    SetCurrentDirectoryA(folder.c_str());
+    Form form(new TThumbnailsForm(nullptr));
+    form->LoadAndCreate();
+    form->Show();
+    PumpMessages();
+    return form;
+}
+
 // libjpeg-turbo alone on the bytes already in memory, and with the reading.
 void DecodeOnly(const std::vector<std::string>& files, double& decode, double& readAndDecode) {
     decode = readAndDecode = 0;
@@ -110,20 +132,7 @@ void DecodeOnly(const std::vector<std::string>& files, double& decode, double& r
 int Run(const std::string& folder, int count) {
     const std::string pics = PicturesOf(folder, count);
     const std::string out = folder + "\\out" + std::to_string(count) + "\\";
-    fs::remove_all(out);
-    fs::create_directories(out);
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
-    StoreSetting("InputDir", pics);
-    StoreSetting("OutputDir", out);
-    StoreSetting("Width", "200");
-    StoreSetting("Height", "200");
-    StoreSetting("Quality", "90");
-    SetCurrentDirectoryA(folder.c_str());
-
-    std::unique_ptr<TThumbnailsForm, ComponentFree> form(new TThumbnailsForm(nullptr));
-    form->LoadAndCreate();
-    form->Show();
-    PumpMessages();
+    Form form = ShowGallery(folder, count, out);
     const int listed = form->ListBox1->Items().Count();
     std::vector<std::string> files;
     for (int i = 0; i < listed; ++i) files.push_back(pics + form->ListBox1->Items().Get(i));
@@ -147,7 +156,7 @@ int Run(const std::string& folder, int count) {
 
     double decode = 0, readAndDecode = 0;
     DecodeOnly(files, decode, readAndDecode);
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
 
     std::printf("pictures %d (%dx%d, quality 90), thumbnails made %d, HTML files %s, %s\n", listed, kWidth, kHeight,
                 made, html ? "written" : "MISSING", skinned ? "skinned" : "UNSKINNED");
@@ -169,20 +178,7 @@ int Run(const std::string& folder, int count) {
 // the whole window and of the progress label on their own.
 int Steps(const std::string& folder, int count) {
     const std::string pics = PicturesOf(folder, count);
-    const std::string out = folder + "\\steps" + std::to_string(count) + "\\";
-    fs::remove_all(out);
-    fs::create_directories(out);
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
-    StoreSetting("InputDir", pics);
-    StoreSetting("OutputDir", out);
-    StoreSetting("Width", "200");
-    StoreSetting("Height", "200");
-    SetCurrentDirectoryA(folder.c_str());
-
-    std::unique_ptr<TThumbnailsForm, ComponentFree> form(new TThumbnailsForm(nullptr));
-    form->LoadAndCreate();
-    form->Show();
-    PumpMessages();
+    Form form = ShowGallery(folder, count, folder + "\\steps" + std::to_string(count) + "\\");
     const int listed = form->ListBox1->Items().Count();
     double load = 0, execute = 0, window = 0, label = 0;
     for (int i = 0; i < listed; ++i) {
@@ -205,7 +201,7 @@ int Steps(const std::string& folder, int count) {
     }
     const bool skinned = form->SkinData1 != nullptr && form->SkinData1->Active();
     form.reset();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quendle Software\\Mirovo");
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     auto ms = [&](double s) { return 1000 * s / listed; };
     std::printf("pictures %d, %s; per picture, in ms:\n", listed, skinned ? "skinned" : "UNSKINNED");
     std::printf("  load (read, decode, fit the preview)   %6.1f\n", ms(load));

@@ -178,12 +178,12 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitm
 }
 
 void AheadDecoder::Forget() {
-    std::vector<std::shared_ptr<DecodedAhead>> dropped;  // freed after the lock is let go
+    // Declared before the lock, so freed after it is let go.
+    std::vector<std::shared_ptr<DecodedAhead>> dropped;
     std::unique_ptr<TBitmap> spare;
     std::unique_lock<std::mutex> hold(lock_);
     while (!requests_.empty()) dropped.push_back(PopOldest(hold));
     spare = std::move(spare_);
-    hold.unlock();
 }
 
 void AheadDecoder::KeepSpare(std::unique_ptr<TBitmap> bitmap) {

@@ -23,6 +23,14 @@ void BitmapPicture(TPicture& picture, int width, int height) {
     picture.SetGraphic(&bitmap);
 }
 
+// Limits and source as the main window gives them before a build.
+void SetUpBuild(TThumbnail& thumbnail, const TPicture& picture, int maxWidth, int maxHeight, bool proportional) {
+    thumbnail.SetMaxWidth(maxWidth);
+    thumbnail.SetMaxHeight(maxHeight);
+    thumbnail.SetProportional(proportional);
+    thumbnail.AssignPicture(&picture);
+}
+
 struct SizeCase {
     int sourceWidth, sourceHeight, maxWidth, maxHeight;
     bool proportional;
@@ -40,10 +48,7 @@ TEST(Thumbnail, SizeRuleAndSourceFields) {
         SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight);
         TPicture picture;
         BitmapPicture(picture, c.sourceWidth, c.sourceHeight);
-        thumbnail.SetMaxWidth(c.maxWidth);
-        thumbnail.SetMaxHeight(c.maxHeight);
-        thumbnail.SetProportional(c.proportional);
-        thumbnail.AssignPicture(&picture);
+        SetUpBuild(thumbnail, picture, c.maxWidth, c.maxHeight, c.proportional);
         ASSERT_TRUE(thumbnail.MakeThumbnail());
         TBitmap* result = thumbnail.GetBitmap();
         EXPECT_EQ(result->Width(), c.width);
@@ -211,10 +216,7 @@ TEST(Thumbnail, DegenerateSizesAreResampled) {
         Paint(grey, c.sourceWidth, c.sourceHeight, [](int, int) { return Rgb{90, 90, 90}; });
         picture.SetGraphic(&grey);
         TThumbnail thumbnail;
-        thumbnail.SetMaxWidth(c.maxWidth);
-        thumbnail.SetMaxHeight(c.maxHeight);
-        thumbnail.SetProportional(c.proportional);
-        thumbnail.AssignPicture(&picture);
+        SetUpBuild(thumbnail, picture, c.maxWidth, c.maxHeight, c.proportional);
         ASSERT_TRUE(thumbnail.MakeThumbnail());
         const TBitmap& result = *thumbnail.GetBitmap();
         EXPECT_EQ(result.Width(), c.width);
@@ -248,10 +250,7 @@ TEST(StretchPicture, AStretchMadeAheadGivesTheThumbnailOfOneMadeInPlaceForItsLim
     };
     auto thumbnailOf = [](const TPicture& picture, const Limits& limits) {
         TThumbnail thumbnail;
-        thumbnail.SetMaxWidth(limits.width);
-        thumbnail.SetMaxHeight(limits.height);
-        thumbnail.SetProportional(limits.proportional);
-        thumbnail.AssignPicture(&picture);
+        SetUpBuild(thumbnail, picture, limits.width, limits.height, limits.proportional);
         EXPECT_TRUE(thumbnail.MakeThumbnail());
         return Saved(*thumbnail.GetBitmap());
     };
