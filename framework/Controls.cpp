@@ -666,6 +666,8 @@ void TWinControl::SetFocus() { ::SetFocus(Handle()); }
 bool TWinControl::Focused() { return handle_ != nullptr && GetFocus() == handle_; }
 
 void TWinControl::SetText(const std::string& text) {
+    // The same text again changes nothing: no change notice, no repaint.
+    if (text == GetText()) return;
     text_ = text;
     if (handle_ != nullptr) SetWindowTextA(handle_, text.c_str());
 }

@@ -181,6 +181,38 @@ TEST_F(StdCtrlsTest, ListAndMemoLinesReachTheirWindows) {
     EXPECT_EQ(memo->Lines().Text(), "a\r\nb\r\nc\r\n");
 }
 
+TEST_F(StdCtrlsTest, TextSetToWhatTheWindowShowsChangesNothing) {
+    auto* edit = Add<TEdit>(10, 10, 100, 21);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    int setTexts = 0;
+    TWndMethod own = edit->WindowProc;
+    edit->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_SETTEXT) ++setTexts;
+        own(m);
+    };
+    edit->SetTextValue("200");
+    ASSERT_EQ(setTexts, 1);
+    ASSERT_EQ(changes, 1);
+    // The caret where the user left it, in the middle of the text.
+    SendMessageA(edit->Handle(), EM_SETSEL, 1, 1);
+
+    edit->SetTextValue("200");
+    EXPECT_EQ(setTexts, 1);
+    EXPECT_EQ(changes, 1);
+    DWORD from = 0, to = 0;
+    SendMessageA(edit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 1u);
+    EXPECT_EQ(to, 1u);
+
+    // Typed by the user: the window's text is what counts, not the last set.
+    SetWindowTextA(edit->Handle(), "150");
+    edit->SetTextValue("200");
+    EXPECT_EQ(setTexts, 3);
+    EXPECT_EQ(edit->Text(), "200");
+    edit->WindowProc = own;
+}
+
 TEST_F(StdCtrlsTest, CheckBoxRunsOnClickWhenItsStateChanges) {
     auto* box = Add<TCheckBox>(10, 10, 100, 17);
     int clicks = 0;
