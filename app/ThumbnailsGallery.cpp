@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -148,6 +150,21 @@ RECT FittedBounds(int64_t pictureWidth, int64_t pictureHeight, const RECT& box) 
     const auto left = static_cast<LONG>(box.left + boxWidth / 2 - w / 2);
     const auto top = static_cast<LONG>(box.top + boxHeight / 2 - h / 2);
     return RECT{left, top, left + static_cast<LONG>(w), top + static_cast<LONG>(h)};
+}
+
+// The preview a picture of these pixels gets once FitPreview has placed its
+// image in a panel of this client area.
+AheadWork PreviewAhead(const RECT& panel, bool stretch, bool proportional, bool center) {
+    return [=](const TBitmap& pixels) -> std::any {
+        const RECT bounds = FittedBounds(pixels.Width(), pixels.Height(), panel);
+        const RECT dest = TImage::DestRectFor(pixels.Width(), pixels.Height(), bounds.right - bounds.left,
+                                              bounds.bottom - bounds.top, stretch, proportional, center);
+        try {
+            return ShrinkPicture(pixels, dest.right - dest.left, dest.bottom - dest.top);
+        } catch (const std::bad_alloc&) {
+            return {};  // the image shrinks the picture itself at its turn
+        }
+    };
 }
 
 std::string CellLine(const std::string& pictureFolder, const std::string& thumbFolder, const std::string& name,
@@ -297,11 +314,12 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
     // in order, so every message comes at its picture's turn, and a thumbnail
     // made with other limits than these is stretched again.
     const int ahead = static_cast<int>(kJpegDecodesAhead);
-    AheadWork stretch;
+    AheadWorks works{PreviewAhead(Panel1->ClientRect(), Image1->Stretch, Image1->Proportional, Image1->Center)};
     if (Thumbnail)
-        stretch = StretchAhead(SpinEditMaxWidth->Value(), SpinEditMaxHeight->Value(), CheckBoxProportional->Checked(),
-                               Thumbnail->ResampleFilter(), static_cast<float>(Thumbnail->FilterRadius()));
-    auto decodeAhead = [&](int i) { DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i), stretch); };
+        works.push_back(StretchAhead(SpinEditMaxWidth->Value(), SpinEditMaxHeight->Value(),
+                                     CheckBoxProportional->Checked(), Thumbnail->ResampleFilter(),
+                                     static_cast<float>(Thumbnail->FilterRadius())));
+    auto decodeAhead = [&](int i) { DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i), works); };
     for (int i = 0; i < std::min(count, ahead); ++i) decodeAhead(i);
     for (int i = 0; i < count; ++i) {
         ++cellCount;

@@ -8,6 +8,7 @@
 #include "framework/FormLoader.h"
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
+#include "framework/Jpeg.h"
 #include "framework/Streams.h"
 
 namespace pellix {
@@ -261,10 +262,12 @@ void TImage::ApplyTransparent() {
 TImage::~TImage() = default;
 
 RECT TImage::DestRect() const {
-    int pw = picture_->Width(), ph = picture_->Height();
-    int cw = Width(), ch = Height();
-    if (Stretch) {
-        if (!Proportional || pw == 0 || ph == 0) return RECT{0, 0, cw, ch};
+    return DestRectFor(picture_->Width(), picture_->Height(), Width(), Height(), Stretch, Proportional, Center);
+}
+
+RECT TImage::DestRectFor(int pw, int ph, int cw, int ch, bool stretch, bool proportional, bool center) {
+    if (stretch) {
+        if (!proportional || pw == 0 || ph == 0) return RECT{0, 0, cw, ch};
         // Fit inside, keeping the picture's shape.
         double ratio = static_cast<double>(pw) / ph;
         int w = cw, h = static_cast<int>(cw / ratio);
@@ -276,7 +279,7 @@ RECT TImage::DestRect() const {
         ph = h;
     }
     RECT r{0, 0, pw, ph};
-    if (Center || (Stretch && Proportional)) OffsetRect(&r, (cw - pw) / 2, (ch - ph) / 2);
+    if (center || (stretch && proportional)) OffsetRect(&r, (cw - pw) / 2, (ch - ph) / 2);
     return r;
 }
 
@@ -323,6 +326,15 @@ void ShrinkInto(const TBitmap& source, TBitmap& target) {
 
 }  // namespace
 
+ShrunkPicture ShrinkPicture(const TBitmap& source, int width, int height) {
+    if (source.PixelFormat() != TPixelFormat::pf24bit || width <= 0 || height <= 0) return {};
+    auto made = std::make_shared<TBitmap>();
+    made->SetPixelFormat(TPixelFormat::pf24bit);
+    made->SetSize(width, height);
+    ShrinkInto(source, *made);
+    return {std::move(made)};
+}
+
 const TBitmap* TImage::Preview(const RECT& dest) {
     TGraphic* graphic = picture_->Graphic();
     const int w = dest.right - dest.left, h = dest.bottom - dest.top;
@@ -332,11 +344,11 @@ const TBitmap* TImage::Preview(const RECT& dest) {
     const TBitmap* pixels = graphic->Pixels();
     if (pixels == nullptr || pixels->PixelFormat() != TPixelFormat::pf24bit) return nullptr;
     if (!preview_ || preview_->Width() != w || preview_->Height() != h) {
-        auto made = std::make_unique<TBitmap>();
-        made->SetPixelFormat(TPixelFormat::pf24bit);
-        made->SetSize(w, h);
-        ShrinkInto(*pixels, *made);
-        preview_ = std::move(made);
+        const ShrunkPicture* ahead = MadeAheadFor<ShrunkPicture>(*graphic);
+        if (ahead != nullptr && ahead->Pixels && ahead->Pixels->Width() == w && ahead->Pixels->Height() == h)
+            preview_ = ahead->Pixels;
+        else
+            preview_ = ShrinkPicture(*pixels, w, h).Pixels;
     }
     return preview_.get();
 }

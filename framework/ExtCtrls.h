@@ -95,6 +95,9 @@ public:
     void Paint(HDC dc) override;
     // Where the picture lands inside the control.
     RECT DestRect() const;
+    // Where a picture of that size lands inside a control of this size.
+    static RECT DestRectFor(int pictureWidth, int pictureHeight, int width, int height, bool stretch,
+                            bool proportional, bool center);
 
 private:
     void ApplyTransparent();
@@ -103,8 +106,17 @@ private:
 
     std::unique_ptr<TPicture> picture_;
     bool transparent_ = false;
-    std::unique_ptr<TBitmap> preview_;
+    std::shared_ptr<const TBitmap> preview_;
 };
+
+// A picture shrunk to the size it is shown at, as an image shows a picture
+// larger than itself; made ahead of its picture's turn, the image takes it
+// in place of shrinking the picture itself.
+struct ShrunkPicture {
+    std::shared_ptr<const TBitmap> Pixels;
+};
+// Null for a picture that is not 24-bit or a size that is empty.
+ShrunkPicture ShrinkPicture(const TBitmap& source, int width, int height);
 
 enum class TBevelShape { bsBox, bsTopLine, bsBottomLine };
 enum class TBevelStyle { bsLowered, bsRaised };

@@ -22,7 +22,7 @@ struct TJPEGImage::Shared {
     int width = 0, height = 0;
     std::unique_ptr<TBitmap> bitmap;  // decoded or assigned pixels
     std::exception_ptr failure;       // a failed decode is not tried again
-    std::any madeAhead;
+    std::vector<std::any> madeAhead;
 };
 
 TJPEGImage::TJPEGImage() = default;
@@ -37,12 +37,12 @@ namespace {
 
 struct DecodedAhead {
     std::string fileName;
-    AheadWork then;
+    AheadWorks then;
     bool done = false;
     std::vector<uint8_t> bytes;
     std::unique_ptr<TBitmap> bitmap;
     std::exception_ptr failure;
-    std::any madeAhead;
+    std::vector<std::any> madeAhead;
 };
 
 // Decodes ahead on threads kept for the life of the process, one per picture
@@ -57,9 +57,9 @@ public:
         return shared;
     }
 
-    void Start(const std::string& fileName, AheadWork then);
+    void Start(const std::string& fileName, AheadWorks then);
     bool Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap, std::exception_ptr& failure,
-              std::any& madeAhead);
+              std::vector<std::any>& madeAhead);
     void KeepSpare(std::unique_ptr<TBitmap> bitmap);
     std::unique_ptr<TBitmap> TakeSpare(int width, int height);
     void Forget();
@@ -98,7 +98,7 @@ void DecodeFile(DecodedAhead& request) {
         request.bytes = ReadWholeFile(request.fileName);
         JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
         request.bitmap = DecodeToBitmap(request.bytes, header.Width, header.Height);
-        if (request.then) request.madeAhead = request.then(*request.bitmap);
+        for (const AheadWork& work : request.then) request.madeAhead.push_back(work(*request.bitmap));
     } catch (const EInvalidGraphic&) {
         // Bad data fails the same way at the picture's turn: kept for the
         // picture that takes this result, which raises it on use.
@@ -132,7 +132,7 @@ std::shared_ptr<DecodedAhead> AheadDecoder::PopOldest(std::unique_lock<std::mute
     return oldest;
 }
 
-void AheadDecoder::Start(const std::string& fileName, AheadWork then) {
+void AheadDecoder::Start(const std::string& fileName, AheadWorks then) {
     auto request = std::make_shared<DecodedAhead>();
     request->fileName = fileName;
     request->then = std::move(then);
@@ -158,7 +158,7 @@ void AheadDecoder::Start(const std::string& fileName, AheadWork then) {
 // gave up, as the oldest, is taken to be this picture's, so that the requests
 // after it stay for their own pictures.
 bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
-                        std::exception_ptr& failure, std::any& madeAhead) {
+                        std::exception_ptr& failure, std::vector<std::any>& madeAhead) {
     for (;;) {
         std::shared_ptr<DecodedAhead> result;
         std::unique_ptr<TBitmap> spare;  // freed after the lock is let go
@@ -205,14 +205,14 @@ void KeepSpare(std::unique_ptr<TBitmap> bitmap) { AheadDecoder::Shared().KeepSpa
 
 }  // namespace
 
-void DecodeAheadJpegFile(const std::string& fileName, AheadWork then) {
+void DecodeAheadJpegFile(const std::string& fileName, AheadWorks then) {
     AheadDecoder::Shared().Start(fileName, std::move(then));
 }
 
 void ForgetJpegDecodesAhead() { AheadDecoder::Shared().Forget(); }
 
-const std::any& TJPEGImage::MadeAhead() const {
-    static const std::any none;
+const std::vector<std::any>& TJPEGImage::MadeAhead() const {
+    static const std::vector<std::any> none;
     return shared_ ? shared_->madeAhead : none;
 }
 

@@ -4,6 +4,8 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/Graphics.h"
 #include "framework/JpegCodec.h"
@@ -41,9 +43,9 @@ public:
     void Draw(TCanvas& canvas, const RECT& rect) const override;
     std::unique_ptr<TGraphic> Clone() const override;
 
-    // What the work given with a decode ahead made from these pixels; empty
-    // for pixels decoded in place or assigned.
-    const std::any& MadeAhead() const;
+    // What the works given with a decode ahead made from these pixels, in
+    // their order; empty for pixels decoded in place or assigned.
+    const std::vector<std::any>& MadeAhead() const;
 
 private:
     struct Shared;
@@ -59,6 +61,7 @@ constexpr size_t kJpegDecodesAhead = 4;
 // Work for the worker on the pixels it has just decoded ahead; what it gives
 // back goes with the picture that takes them. It must not throw.
 using AheadWork = std::function<std::any(const TBitmap& pixels)>;
+using AheadWorks = std::vector<AheadWork>;
 
 // Starts reading and decoding a JPEG file on a worker thread, then the work,
 // so that the picture that next loads exactly these bytes finds its pixels
@@ -66,7 +69,18 @@ using AheadWork = std::function<std::any(const TBitmap& pixels)>;
 // before, and bad data decoded ahead raises its error when the picture is
 // first used. A call beyond kJpegDecodesAhead drops the oldest result nobody
 // took.
-void DecodeAheadJpegFile(const std::string& fileName, AheadWork then = {});
+void DecodeAheadJpegFile(const std::string& fileName, AheadWorks then = {});
+
+// The first thing of type T that a work made ahead from this picture's
+// pixels; none for other pictures.
+template <class T>
+const T* MadeAheadFor(const TGraphic& graphic) {
+    const auto* jpeg = dynamic_cast<const TJPEGImage*>(&graphic);
+    if (jpeg == nullptr) return nullptr;
+    for (const std::any& made : jpeg->MadeAhead())
+        if (const T* found = std::any_cast<T>(&made)) return found;
+    return nullptr;
+}
 
 // Drops, once they are over, the decodes ahead that no picture took, and the
 // pixels kept for the next one: a batch that ends early keeps no pictures.

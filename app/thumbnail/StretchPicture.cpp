@@ -42,8 +42,7 @@ struct MadeStretch {
 
 const TBitmap* StretchMadeAhead(const TGraphic& source, int32_t width, int32_t height, FilterKind filter,
                                 float radius) {
-    const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source);
-    const auto* made = jpeg != nullptr ? std::any_cast<MadeStretch>(&jpeg->MadeAhead()) : nullptr;
+    const auto* made = MadeAheadFor<MadeStretch>(source);
     if (made == nullptr || made->width != width || made->height != height || made->filter != filter ||
         made->radius != radius)
         return nullptr;

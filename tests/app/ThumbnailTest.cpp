@@ -262,11 +262,11 @@ TEST(StretchPicture, AStretchMadeAheadGivesTheThumbnailOfOneMadeInPlaceForItsLim
             SCOPED_TRACE(testing::Message() << "made for " << made.width << "x" << made.height << " "
                                             << made.proportional << ", asked " << asked.width << "x"
                                             << asked.height << " " << asked.proportional);
-            DecodeAheadJpegFile(file, StretchAhead(made.width, made.height, made.proportional, FilterKind::fkTriangle,
-                                                   0));
+            DecodeAheadJpegFile(file, {StretchAhead(made.width, made.height, made.proportional,
+                                                    FilterKind::fkTriangle, 0)});
             TPicture ahead;
             ahead.LoadFromFile(file);
-            ASSERT_TRUE(dynamic_cast<const TJPEGImage&>(*ahead.Graphic()).MadeAhead().has_value());
+            ASSERT_FALSE(dynamic_cast<const TJPEGImage&>(*ahead.Graphic()).MadeAhead().empty());
             EXPECT_EQ(thumbnailOf(ahead, asked), thumbnailOf(plain, asked));
         }
     }

@@ -146,18 +146,18 @@ TEST(DecodeAhead, ForgottenDecodesAreNotTakenByALaterLoad) {
     TempFolder folder;
     const std::string file = folder.Write("photo.jpg", SolidJpeg(Rgb{200, 100, 50}));
     const AheadWork mark = [](const TBitmap&) { return std::any(1); };
-    DecodeAheadJpegFile(file, mark);
+    DecodeAheadJpegFile(file, {mark});
     {
         TPicture taken;
         taken.LoadFromFile(file);
-        EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*taken.Graphic()).MadeAhead().has_value());
+        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*taken.Graphic()).MadeAhead().empty());
     }
-    DecodeAheadJpegFile(file, mark);
-    DecodeAheadJpegFile(file, mark);
+    DecodeAheadJpegFile(file, {mark});
+    DecodeAheadJpegFile(file, {mark});
     ForgetJpegDecodesAhead();
     TPicture later;
     later.LoadFromFile(file);
-    EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*later.Graphic()).MadeAhead().has_value());
+    EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*later.Graphic()).MadeAhead().empty());
     EXPECT_TRUE(Near(PixelOf(*later.Graphic()->Pixels(), 10, 10), (Rgb{200, 100, 50}), 7));
 }
 
@@ -172,18 +172,18 @@ TEST(DecodeAhead, AFileThatCouldNotBeReadAheadCostsOnlyItsOwnDecode) {
     const AheadWork mark = [](const TBitmap&) { return std::any(1); };
     HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-    DecodeAheadJpegFile(locked, mark);
-    DecodeAheadJpegFile(next, mark);
+    DecodeAheadJpegFile(locked, {mark});
+    DecodeAheadJpegFile(next, {mark});
     {
         // Waits for the locked file's decode ahead, which gives up.
         TPicture meanwhile;
         meanwhile.LoadFromFile(other);
-        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*meanwhile.Graphic()).MadeAhead().has_value());
+        EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*meanwhile.Graphic()).MadeAhead().empty());
     }
     CloseHandle(hold);
     TPicture picture;
     picture.LoadFromFile(next);
-    EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*picture.Graphic()).MadeAhead().has_value());
+    EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*picture.Graphic()).MadeAhead().empty());
     EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), (Rgb{0, 255, 0}), 7));
     ForgetJpegDecodesAhead();
 }
@@ -210,6 +210,45 @@ TEST(ImagePreview, ShowsALargePictureAveragedAtItsPaintedSize) {
     EXPECT_NEAR(GetRValue(c), 127, 8);
     EXPECT_NEAR(GetGValue(c), 127, 8);
     EXPECT_NEAR(GetBValue(c), 127, 8);
+}
+
+// The shrink a worker made ahead is what the image shows, but only when it is
+// of the size the image paints the picture at.
+TEST(ImagePreview, TakesTheShrinkMadeAheadOnlyAtItsPaintedSize) {
+    TempFolder folder;
+    const std::string file = folder.Write("photo.jpg", JpegFile(640, 480));
+    const Rgb marker{255, 0, 255};  // in no quadrant of the picture
+    struct Case {
+        int width, height;
+        bool taken;
+    };
+    for (const Case& made : {Case{160, 120, true}, Case{100, 75, false}}) {
+        SCOPED_TRACE(testing::Message() << "made at " << made.width << "x" << made.height);
+        std::unique_ptr<TForm, ComponentFree> form(new TForm(nullptr));
+        form->SetBounds(10, 10, 300, 300);
+        auto* image = new TImage(form.get());  // owned by the form
+        image->SetParent(form.get());
+        image->SetBounds(0, 0, 160, 120);
+        image->Stretch = true;
+        const AheadWork markerShrink = [&](const TBitmap&) -> std::any {
+            auto pixels = std::make_shared<TBitmap>();
+            Paint(*pixels, made.width, made.height, [&](int, int) { return marker; });
+            return ShrunkPicture{std::move(pixels)};
+        };
+        DecodeAheadJpegFile(file, {markerShrink});
+        image->Picture()->LoadFromFile(file);
+        form->Show();
+        test::PumpMessages();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+        HDC dc = GetDC(form->Handle());
+        const COLORREF c = GetPixel(dc, 40, 30);
+        ReleaseDC(form->Handle(), dc);
+        const Rgb shown{GetRValue(c), GetGValue(c), GetBValue(c)};
+        EXPECT_EQ(Near(shown, marker, 8), made.taken) << shown;
+        if (!made.taken) EXPECT_TRUE(Near(shown, Quadrant(0, 0, 640, 480), 12)) << shown;
+        ForgetJpegDecodesAhead();
+    }
 }
 
 }  // namespace
