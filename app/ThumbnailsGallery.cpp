@@ -183,7 +183,7 @@ void DecodeNow(const TPicture& picture) {
     const TGraphic* graphic = picture.Graphic();
     if (graphic == nullptr) return;
     try {
-        graphic->Pixels();
+        graphic->CheckPixels();
     } catch (const EOutOfResources&) {
         // Too large to hold, not broken: the preview stays blank and the
         // thumbnail is the error image, as for any picture the system refuses.

@@ -341,15 +341,16 @@ const TBitmap* TImage::Preview(const RECT& dest) {
     // Pictures drawn at their own size, transparent ones and those without
     // pixels of their own draw themselves.
     if (graphic->Transparent() || w <= 0 || h <= 0 || (w == graphic->Width() && h == graphic->Height())) return nullptr;
+    auto fits = [w, h](const std::shared_ptr<const TBitmap>& p) { return p && p->Width() == w && p->Height() == h; };
+    if (fits(preview_)) return preview_.get();
+    // Made ahead: the picture's own pixels may not even be decoded.
+    if (const ShrunkPicture* ahead = MadeAheadFor<ShrunkPicture>(*graphic); ahead != nullptr && fits(ahead->Pixels)) {
+        preview_ = ahead->Pixels;
+        return preview_.get();
+    }
     const TBitmap* pixels = graphic->Pixels();
     if (pixels == nullptr || pixels->PixelFormat() != TPixelFormat::pf24bit) return nullptr;
-    if (!preview_ || preview_->Width() != w || preview_->Height() != h) {
-        const ShrunkPicture* ahead = MadeAheadFor<ShrunkPicture>(*graphic);
-        if (ahead != nullptr && ahead->Pixels && ahead->Pixels->Width() == w && ahead->Pixels->Height() == h)
-            preview_ = ahead->Pixels;
-        else
-            preview_ = ShrinkPicture(*pixels, w, h).Pixels;
-    }
+    preview_ = ShrinkPicture(*pixels, w, h).Pixels;
     return preview_.get();
 }
 

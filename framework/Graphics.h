@@ -293,7 +293,7 @@ public:
     // Reads from the stream's position to its end.
     virtual void LoadFromStream(TStream& stream) = 0;
     virtual void SaveToStream(TStream& stream) const = 0;
-    void LoadFromFile(const std::string& fileName);
+    virtual void LoadFromFile(const std::string& fileName);
     void SaveToFile(const std::string& fileName) const;
 
     // Paints the picture scaled into rect.
@@ -303,6 +303,9 @@ public:
     // The decoded pixels, for pictures that hold them as a bitmap; decodes
     // on first use. Null for kinds that only draw themselves.
     virtual const class TBitmap* Pixels() const { return nullptr; }
+    // Raises what using the pixels would raise; a picture that knows its
+    // data to be good need not decode it for that.
+    virtual void CheckPixels() const { Pixels(); }
 
     bool Transparent() const { return transparent_; }
     virtual void SetTransparent(bool transparent) { transparent_ = transparent; }

@@ -1,5 +1,6 @@
 #include "framework/Jpeg.h"
 
+#include <algorithm>
 #include <any>
 #include <condition_variable>
 #include <deque>
@@ -22,6 +23,7 @@ struct TJPEGImage::Shared {
     int width = 0, height = 0;
     std::unique_ptr<TBitmap> bitmap;  // decoded or assigned pixels
     std::exception_ptr failure;       // a failed decode is not tried again
+    bool decodes = false;             // decoded ahead; its pixels were let go
     std::vector<std::any> madeAhead;
 };
 
@@ -40,14 +42,16 @@ struct DecodedAhead {
     AheadWorks then;
     bool done = false;
     std::vector<uint8_t> bytes;
-    std::unique_ptr<TBitmap> bitmap;
+    bool decodes = false;  // the pixels were decoded and the works ran on them
     std::exception_ptr failure;
     std::vector<std::any> madeAhead;
 };
 
-// Decodes ahead on threads kept for the life of the process, one per picture
-// ahead, so that starting one costs no new thread. Requests, oldest first,
-// stay until a load takes them or a further request pushes them out.
+// Decodes ahead on threads kept for the life of the process, so that
+// starting a decode costs no new thread. Requests, oldest first, stay until
+// a load takes them or a further request pushes them out. A result keeps no
+// pixels, only the file's bytes and what the works made, so only the
+// pictures being decoded hold pixels: at most one per thread.
 class AheadDecoder {
 public:
     // Never destroyed: pictures freed at exit after it would give their
@@ -58,7 +62,7 @@ public:
     }
 
     void Start(const std::string& fileName, AheadWorks then);
-    bool Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap, std::exception_ptr& failure,
+    bool Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
               std::vector<std::any>& madeAhead);
     void KeepSpare(std::unique_ptr<TBitmap> bitmap);
     std::unique_ptr<TBitmap> TakeSpare(int width, int height);
@@ -72,11 +76,11 @@ private:
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<DecodedAhead>> requests_;
     size_t waiting_ = 0;  // requests at the back that no thread has begun
-    // Pixels let go while decodes ahead run, for the next decode of that
+    // Pixels let go while decodes ahead run, for the next decodes of their
     // size: fresh memory costs as much to touch the first time as decoding
-    // into it. One is enough, as each load lets one picture go before the
-    // next request; nothing is kept once the requests are over.
-    std::unique_ptr<TBitmap> spare_;
+    // into it. One per thread at most; nothing is kept once the requests are
+    // over.
+    std::vector<std::unique_ptr<TBitmap>> spares_;
     size_t threads_ = 0;
 };
 
@@ -97,8 +101,10 @@ void DecodeFile(DecodedAhead& request) {
     try {
         request.bytes = ReadWholeFile(request.fileName);
         JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
-        request.bitmap = DecodeToBitmap(request.bytes, header.Width, header.Height);
-        for (const AheadWork& work : request.then) request.madeAhead.push_back(work(*request.bitmap));
+        std::unique_ptr<TBitmap> pixels = DecodeToBitmap(request.bytes, header.Width, header.Height);
+        for (const AheadWork& work : request.then) request.madeAhead.push_back(work(*pixels));
+        request.decodes = true;
+        AheadDecoder::Shared().KeepSpare(std::move(pixels));
     } catch (const EInvalidGraphic&) {
         // Bad data fails the same way at the picture's turn: kept for the
         // picture that takes this result, which raises it on use.
@@ -106,7 +112,7 @@ void DecodeFile(DecodedAhead& request) {
     } catch (...) {
         // Anything else (memory, a file that could not be read just then) is
         // left to the picture's own decode at its turn.
-        request.bitmap.reset();
+        request.madeAhead.clear();
         request.bytes.clear();
     }
 }
@@ -136,10 +142,10 @@ void AheadDecoder::Start(const std::string& fileName, AheadWorks then) {
     auto request = std::make_shared<DecodedAhead>();
     request->fileName = fileName;
     request->then = std::move(then);
-    std::shared_ptr<DecodedAhead> dropped;  // its pixels are freed after the lock is let go
+    std::shared_ptr<DecodedAhead> dropped;  // freed after the lock is let go
     std::unique_lock<std::mutex> hold(lock_);
     if (requests_.size() >= kJpegDecodesAhead) dropped = PopOldest(hold);
-    if (threads_ < kJpegDecodesAhead) {
+    if (threads_ < kJpegDecodeThreads) {
         try {
             std::thread([this] { Serve(); }).detach();
             ++threads_;
@@ -153,37 +159,38 @@ void AheadDecoder::Start(const std::string& fileName, AheadWorks then) {
     wake_.notify_one();
 }
 
-// The decoded pixels of exactly these bytes, if a decode ahead made them.
-// Requests before the matching one were not wanted and are dropped; one that
-// gave up, as the oldest, is taken to be this picture's, so that the requests
-// after it stay for their own pictures.
-bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, std::unique_ptr<TBitmap>& bitmap,
-                        std::exception_ptr& failure, std::vector<std::any>& madeAhead) {
+// What a decode ahead found for exactly these bytes: whether they decode (or
+// the error they raise) and what its works made. Requests before the
+// matching one were not wanted and are dropped; one that gave up, as the
+// oldest, is taken to be this picture's, so that the requests after it stay
+// for their own pictures.
+bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
+                        std::vector<std::any>& madeAhead) {
     for (;;) {
         std::shared_ptr<DecodedAhead> result;
-        std::unique_ptr<TBitmap> spare;  // freed after the lock is let go
+        std::vector<std::unique_ptr<TBitmap>> spares;  // freed after the lock is let go
         {
             std::unique_lock<std::mutex> hold(lock_);
             if (requests_.empty()) return false;
             result = PopOldest(hold);
-            if (requests_.empty()) spare = std::move(spare_);
+            if (requests_.empty()) spares.swap(spares_);
         }
         if (result->bytes.empty()) return false;
         if (result->bytes != bytes) continue;
-        bitmap = std::move(result->bitmap);
+        decodes = result->decodes;
         failure = result->failure;
         madeAhead = std::move(result->madeAhead);
-        return bitmap != nullptr || failure != nullptr;
+        return decodes || failure != nullptr;
     }
 }
 
 void AheadDecoder::Forget() {
     // Declared before the lock, so freed after it is let go.
     std::vector<std::shared_ptr<DecodedAhead>> dropped;
-    std::unique_ptr<TBitmap> spare;
+    std::vector<std::unique_ptr<TBitmap>> spares;
     std::unique_lock<std::mutex> hold(lock_);
     while (!requests_.empty()) dropped.push_back(PopOldest(hold));
-    spare = std::move(spare_);
+    spares.swap(spares_);
 }
 
 void AheadDecoder::KeepSpare(std::unique_ptr<TBitmap> bitmap) {
@@ -191,14 +198,27 @@ void AheadDecoder::KeepSpare(std::unique_ptr<TBitmap> bitmap) {
     std::unique_ptr<TBitmap> dropped;  // freed after the lock is let go
     std::lock_guard<std::mutex> hold(lock_);
     if (requests_.empty()) return;
-    dropped = std::move(spare_);
-    spare_ = std::move(bitmap);
+    if (spares_.size() >= kJpegDecodeThreads) {
+        dropped = std::move(spares_.front());
+        spares_.erase(spares_.begin());
+    }
+    spares_.push_back(std::move(bitmap));
 }
 
+// A spare of that size; without one, the oldest spare is freed for the new
+// pixels, so that spares and pixels being decoded stay within one per thread.
 std::unique_ptr<TBitmap> AheadDecoder::TakeSpare(int width, int height) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (!spare_ || spare_->Width() != width || spare_->Height() != height) return nullptr;
-    return std::move(spare_);
+    std::unique_ptr<TBitmap> taken;
+    std::unique_lock<std::mutex> hold(lock_);
+    auto it = std::find_if(spares_.begin(), spares_.end(),
+                           [&](const auto& spare) { return spare->Width() == width && spare->Height() == height; });
+    if (it == spares_.end()) it = spares_.begin();
+    if (it == spares_.end()) return nullptr;
+    taken = std::move(*it);
+    spares_.erase(it);
+    hold.unlock();
+    if (taken->Width() == width && taken->Height() == height) return taken;
+    return nullptr;  // frees the other size outside the lock
 }
 
 void KeepSpare(std::unique_ptr<TBitmap> bitmap) { AheadDecoder::Shared().KeepSpare(std::move(bitmap)); }
@@ -214,6 +234,15 @@ void ForgetJpegDecodesAhead() { AheadDecoder::Shared().Forget(); }
 const std::vector<std::any>& TJPEGImage::MadeAhead() const {
     static const std::vector<std::any> none;
     return shared_ ? shared_->madeAhead : none;
+}
+
+bool TJPEGImage::HoldsPixels() const { return shared_ && shared_->bitmap; }
+
+void TJPEGImage::CheckPixels() const {
+    if (!shared_) return;
+    if (shared_->failure) std::rethrow_exception(shared_->failure);
+    if (shared_->bitmap || shared_->decodes) return;
+    Bitmap();
 }
 
 const TBitmap& TJPEGImage::Bitmap() const {
@@ -276,13 +305,17 @@ void TJPEGImage::Compress() {
     Changed();
 }
 
-void TJPEGImage::LoadFromStream(TStream& stream) {
+void TJPEGImage::LoadFromStream(TStream& stream) { LoadData(ReadRest(stream)); }
+
+void TJPEGImage::LoadFromFile(const std::string& fileName) { LoadData(ReadWholeFile(fileName)); }
+
+void TJPEGImage::LoadData(std::vector<uint8_t> data) {
     auto s = std::make_shared<Shared>();
-    s->data = ReadRest(stream);
+    s->data = std::move(data);
     JpegHeader header = ReadJpegHeader(s->data.data(), s->data.size());
     s->width = header.Width;
     s->height = header.Height;
-    AheadDecoder::Shared().Take(s->data, s->bitmap, s->failure, s->madeAhead);
+    AheadDecoder::Shared().Take(s->data, s->decodes, s->failure, s->madeAhead);
     shared_ = std::move(s);
     Changed();
 }

@@ -35,9 +35,16 @@ public:
     // The decoded pixels (24-bit); raises what decoding raises, every time.
     const TBitmap& Bitmap() const;
     const TBitmap* Pixels() const override { return &Bitmap(); }
+    // Decodes only data that no decode ahead found good.
+    void CheckPixels() const override;
+    // Whether the decoded pixels are held now; a picture decoded ahead holds
+    // none until it is asked for them.
+    bool HoldsPixels() const;
 
     // Invalid data raises EJPEGError, an EInvalidGraphic.
     void LoadFromStream(TStream& stream) override;
+    // The same, read straight into the picture's data.
+    void LoadFromFile(const std::string& fileName) override;
     // Compresses first when only pixels are held.
     void SaveToStream(TStream& stream) const override;
     void Draw(TCanvas& canvas, const RECT& rect) const override;
@@ -49,26 +56,31 @@ public:
 
 private:
     struct Shared;
+    void LoadData(std::vector<uint8_t> data);
     std::vector<uint8_t> Encode() const;
     std::shared_ptr<Shared> shared_;
     int quality_ = 90;
 };
 
-// Files decoded ahead at most, each on its own thread. Each holds its
-// picture's pixels until it is taken, so this bounds the memory of a batch.
-constexpr size_t kJpegDecodesAhead = 4;
+// Files decoded ahead at most; a result waiting to be taken holds the file's
+// bytes and what its works made, not its pixels.
+constexpr size_t kJpegDecodesAhead = 8;
+// Threads decoding ahead. Each holds one picture's pixels while it decodes
+// them and runs the works, so this bounds the memory of a batch.
+constexpr size_t kJpegDecodeThreads = 5;
 
 // Work for the worker on the pixels it has just decoded ahead; what it gives
 // back goes with the picture that takes them. It must not throw.
 using AheadWork = std::function<std::any(const TBitmap& pixels)>;
 using AheadWorks = std::vector<AheadWork>;
 
-// Starts reading and decoding a JPEG file on a worker thread, then the work,
-// so that the picture that next loads exactly these bytes finds its pixels
-// ready; the picture still reads the file itself, so every error comes as
-// before, and bad data decoded ahead raises its error when the picture is
-// first used. A call beyond kJpegDecodesAhead drops the oldest result nobody
-// took.
+// Starts reading and decoding a JPEG file on a worker thread, then the works
+// on its pixels, so that the picture that next loads exactly these bytes
+// finds what they made; the pixels themselves are let go, and decoded again
+// only if the picture is asked for them. The picture still reads the file
+// itself, so every error comes as before, and bad data decoded ahead raises
+// its error when the picture is first used. A call beyond kJpegDecodesAhead
+// drops the oldest result nobody took.
 void DecodeAheadJpegFile(const std::string& fileName, AheadWorks then = {});
 
 // The first thing of type T that a work made ahead from this picture's

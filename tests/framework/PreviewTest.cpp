@@ -58,6 +58,35 @@ TEST(DecodeAhead, GivesThePixelsOfAnOrdinaryDecodeAndOnlyToTheSameBytes) {
     EXPECT_TRUE(SamePixels(*after.Graphic()->Pixels(), *expected));
 }
 
+// The works see exactly the pixels of an ordinary decode; the picture then
+// holds none, knows its data to be good without decoding it again, and
+// decodes the same pixels in place when asked for them.
+TEST(DecodeAhead, WorksSeeThePixelsOfAnOrdinaryDecodeAndThePictureKeepsNone) {
+    TempFolder folder;
+    const std::string file = folder.Write("photo.jpg", JpegFile(320, 200));
+    TPicture plain;
+    plain.LoadFromFile(file);
+    const TBitmap& expected = *plain.Graphic()->Pixels();
+
+    const AheadWork copy = [](const TBitmap& pixels) -> std::any {
+        auto copied = std::make_shared<TBitmap>();
+        copied->Assign(&pixels);
+        return std::shared_ptr<const TBitmap>(std::move(copied));
+    };
+    DecodeAheadJpegFile(file, {copy});
+    TPicture ahead;
+    ahead.LoadFromFile(file);
+    const auto& jpeg = dynamic_cast<const TJPEGImage&>(*ahead.Graphic());
+    const auto* seen = MadeAheadFor<std::shared_ptr<const TBitmap>>(jpeg);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(SamePixels(**seen, expected));
+    EXPECT_FALSE(jpeg.HoldsPixels());
+    jpeg.CheckPixels();
+    EXPECT_FALSE(jpeg.HoldsPixels()) << "good data is not decoded again to check it";
+    EXPECT_TRUE(SamePixels(*jpeg.Pixels(), expected));
+    EXPECT_TRUE(jpeg.HoldsPixels());
+}
+
 Bytes SolidJpeg(Rgb colour) {
     TBitmap bitmap;
     Paint(bitmap, 64, 48, [&](int, int) { return colour; });
