@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -152,18 +151,35 @@ RECT FittedBounds(int64_t pictureWidth, int64_t pictureHeight, const RECT& box) 
     return RECT{left, top, left + static_cast<LONG>(w), top + static_cast<LONG>(h)};
 }
 
-// The preview a picture of these pixels gets once FitPreview has placed its
-// image in a panel of this client area.
+// The preview a picture gets once FitPreview has placed its image in a panel
+// of this client area, shrunk from the rows as they are decoded.
+class PreviewWork : public TAheadWork {
+public:
+    PreviewWork(int32_t width, int32_t height, const RECT& dest)
+        : width_(dest.right - dest.left), height_(dest.bottom - dest.top), shrink_(width, height, width_, height_) {}
+
+    void AddRows(int32_t firstRow, const PixelRows& band) override { shrink_.AddRows(firstRow, band); }
+
+    std::any Finish() override {
+        if (width_ <= 0 || height_ <= 0) return {};
+        auto pixels = std::make_shared<TBitmap>();
+        pixels->SetPixelFormat(TPixelFormat::pf24bit);
+        pixels->SetSize(width_, height_);
+        shrink_.Finish(RowsOf(*pixels));
+        return ShrunkPicture{std::move(pixels)};
+    }
+
+private:
+    int32_t width_, height_;
+    RowShrinker shrink_;
+};
+
 AheadWork PreviewAhead(const RECT& panel, bool stretch, bool proportional, bool center) {
-    return [=](const TBitmap& pixels) -> std::any {
-        const RECT bounds = FittedBounds(pixels.Width(), pixels.Height(), panel);
-        const RECT dest = TImage::DestRectFor(pixels.Width(), pixels.Height(), bounds.right - bounds.left,
-                                              bounds.bottom - bounds.top, stretch, proportional, center);
-        try {
-            return ShrinkPicture(pixels, dest.right - dest.left, dest.bottom - dest.top);
-        } catch (const std::bad_alloc&) {
-            return {};  // the image shrinks the picture itself at its turn
-        }
+    return [=](int32_t width, int32_t height) -> std::unique_ptr<TAheadWork> {
+        const RECT bounds = FittedBounds(width, height, panel);
+        const RECT dest = TImage::DestRectFor(width, height, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                              stretch, proportional, center);
+        return std::make_unique<PreviewWork>(width, height, dest);
     };
 }
 

@@ -285,53 +285,83 @@ RECT TImage::DestRectFor(int pw, int ph, int cw, int ch, bool stretch, bool prop
 
 namespace {
 
-// Averages up to 4 x 4 samples of the source area behind each target pixel:
-// a smooth preview for a fraction of what stretching the whole picture costs.
-void ShrinkInto(const TBitmap& source, TBitmap& target) {
-    const int sw = source.Width(), sh = source.Height();
-    const int tw = target.Width(), th = target.Height();
-    std::vector<int> xs;  // per target column: first sample column and step count
-    for (int x = 0; x < tw; ++x) {
-        int x0 = static_cast<int>(static_cast<int64_t>(x) * sw / tw);
-        int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(x + 1) * sw / tw));
-        int n = std::min(4, x1 - x0);
-        for (int k = 0; k < 4; ++k) xs.push_back(k < n ? x0 + (x1 - x0) * k / n : -1);
+// The first of up to 4 samples spread over [from, to) of a source side, and
+// how many there are.
+std::vector<int32_t> Samples(int64_t index, int64_t sourceLength, int64_t targetLength) {
+    const auto from = static_cast<int32_t>(index * sourceLength / targetLength);
+    const int32_t to = std::max(from + 1, static_cast<int32_t>((index + 1) * sourceLength / targetLength));
+    const int32_t n = std::min(4, to - from);
+    std::vector<int32_t> at;
+    for (int32_t k = 0; k < n; ++k) at.push_back(from + (to - from) * k / n);
+    return at;
+}
+
+}  // namespace
+
+RowShrinker::RowShrinker(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight)
+    : sourceWidth_(sourceWidth),
+      targetWidth_(std::max(targetWidth, 0)),
+      targetHeight_(std::max(targetHeight, 0)),
+      columns_(static_cast<size_t>(targetWidth_) * 4, -1),
+      targetsOf_(static_cast<size_t>(std::max(sourceHeight, 0))),
+      rowSamples_(static_cast<size_t>(targetHeight_)),
+      sums_(static_cast<size_t>(targetWidth_) * targetHeight_ * 3) {
+    if (sourceWidth <= 0 || sourceHeight <= 0) return;
+    for (int32_t x = 0; x < targetWidth_; ++x) {
+        const std::vector<int32_t> at = Samples(x, sourceWidth, targetWidth_);
+        std::copy(at.begin(), at.end(), columns_.begin() + static_cast<ptrdiff_t>(x) * 4);
     }
-    const uint8_t* base = source.ScanLine(0);
-    const ptrdiff_t step = source.RowStep();
-    for (int y = 0; y < th; ++y) {
-        int y0 = static_cast<int>(static_cast<int64_t>(y) * sh / th);
-        int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * sh / th));
-        int rows = std::min(4, y1 - y0);
-        const uint8_t* in[4];
-        for (int r = 0; r < rows; ++r) in[r] = base + step * (y0 + (y1 - y0) * r / rows);
-        uint8_t* out = target.ScanLine(y);
-        for (int x = 0; x < tw; ++x) {
-            unsigned sum[3] = {0, 0, 0};
-            unsigned count = 0;
-            const int* sx = &xs[static_cast<size_t>(x) * 4];
-            for (int r = 0; r < rows; ++r) {
+    for (int32_t y = 0; y < targetHeight_; ++y) {
+        const std::vector<int32_t> at = Samples(y, sourceHeight, targetHeight_);
+        rowSamples_[static_cast<size_t>(y)] = static_cast<int32_t>(at.size());
+        for (int32_t row : at) targetsOf_[static_cast<size_t>(row)].push_back(y);
+    }
+}
+
+void RowShrinker::AddRows(int32_t firstRow, const PixelRows& band) {
+    if (band.Width != sourceWidth_) return;
+    for (int32_t r = 0; r < band.Height; ++r) {
+        const auto row = static_cast<size_t>(firstRow + r);
+        if (row >= targetsOf_.size()) return;
+        const uint8_t* line = band.Row(r);
+        for (int32_t y : targetsOf_[row]) {
+            uint32_t* sum = &sums_[static_cast<size_t>(y) * targetWidth_ * 3];
+            for (int32_t x = 0; x < targetWidth_; ++x, sum += 3) {
+                const int32_t* sx = &columns_[static_cast<size_t>(x) * 4];
                 for (int k = 0; k < 4 && sx[k] >= 0; ++k) {
-                    const uint8_t* p = in[r] + 3 * sx[k];
+                    const uint8_t* p = line + 3 * sx[k];
                     sum[0] += p[0];
                     sum[1] += p[1];
                     sum[2] += p[2];
-                    ++count;
                 }
             }
-            for (int c = 0; c < 3; ++c) out[3 * x + c] = static_cast<uint8_t>(sum[c] / count);
         }
     }
 }
 
-}  // namespace
+void RowShrinker::Finish(const PixelRows& target) const {
+    if (target.Width != targetWidth_ || target.Height != targetHeight_) return;
+    for (int32_t y = 0; y < targetHeight_; ++y) {
+        const uint32_t* sum = &sums_[static_cast<size_t>(y) * targetWidth_ * 3];
+        uint8_t* out = target.Row(y);
+        for (int32_t x = 0; x < targetWidth_; ++x, sum += 3, out += 3) {
+            const int32_t* sx = &columns_[static_cast<size_t>(x) * 4];
+            uint32_t count = 0;
+            for (int k = 0; k < 4 && sx[k] >= 0; ++k) ++count;
+            count *= static_cast<uint32_t>(rowSamples_[static_cast<size_t>(y)]);
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(count == 0 ? 0 : sum[c] / count);
+        }
+    }
+}
 
 ShrunkPicture ShrinkPicture(const TBitmap& source, int width, int height) {
     if (source.PixelFormat() != TPixelFormat::pf24bit || width <= 0 || height <= 0) return {};
     auto made = std::make_shared<TBitmap>();
     made->SetPixelFormat(TPixelFormat::pf24bit);
     made->SetSize(width, height);
-    ShrinkInto(source, *made);
+    RowShrinker shrink(source.Width(), source.Height(), width, height);
+    shrink.AddRows(0, RowsOf(source));
+    shrink.Finish(RowsOf(*made));
     return {std::move(made)};
 }
 

@@ -118,6 +118,25 @@ struct ShrunkPicture {
 // Null for a picture that is not 24-bit or a size that is empty.
 ShrunkPicture ShrinkPicture(const TBitmap& source, int width, int height);
 
+// The shrink averages up to 4 x 4 samples of the source area behind each
+// target pixel: smooth for a fraction of what a filtered stretch costs. Fed
+// with the source's rows band by band, in any order, so that the source need
+// never be held whole.
+class RowShrinker {
+public:
+    RowShrinker(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight);
+    void AddRows(int32_t firstRow, const PixelRows& band);
+    // After every source row; target is of the target's size.
+    void Finish(const PixelRows& target) const;
+
+private:
+    int32_t sourceWidth_, targetWidth_, targetHeight_;
+    std::vector<int32_t> columns_;                // per target column 4 sample columns, -1 past the last
+    std::vector<std::vector<int32_t>> targetsOf_;  // per source row the target rows it is a sample of
+    std::vector<int32_t> rowSamples_;             // per target row its sample rows
+    std::vector<uint32_t> sums_;                  // per target pixel and channel
+};
+
 enum class TBevelShape { bsBox, bsTopLine, bsBottomLine };
 enum class TBevelStyle { bsLowered, bsRaised };
 

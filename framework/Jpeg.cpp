@@ -13,12 +13,7 @@
 
 namespace pellix {
 
-namespace {
-void KeepSpare(std::unique_ptr<TBitmap> bitmap);
-}
-
 struct TJPEGImage::Shared {
-    ~Shared() { KeepSpare(std::move(bitmap)); }
     std::vector<uint8_t> data;  // empty until compressed when made from a bitmap
     int width = 0, height = 0;
     std::unique_ptr<TBitmap> bitmap;  // decoded or assigned pixels
@@ -42,20 +37,17 @@ struct DecodedAhead {
     AheadWorks then;
     bool done = false;
     std::vector<uint8_t> bytes;
-    bool decodes = false;  // the pixels were decoded and the works ran on them
+    bool decodes = false;  // every row decoded and handed to the works
     std::exception_ptr failure;
     std::vector<std::any> madeAhead;
 };
 
 // Decodes ahead on threads kept for the life of the process, so that
 // starting a decode costs no new thread. Requests, oldest first, stay until
-// a load takes them or a further request pushes them out. A result keeps no
-// pixels, only the file's bytes and what the works made, so only the
-// pictures being decoded hold pixels: at most one per thread.
+// a load takes them or a further request pushes them out.
 class AheadDecoder {
 public:
-    // Never destroyed: pictures freed at exit after it would give their
-    // pixels to a decoder that is gone. The process's end stops its threads.
+    // Never destroyed: the process's end stops its threads.
     static AheadDecoder& Shared() {
         static AheadDecoder& shared = *new AheadDecoder;
         return shared;
@@ -64,8 +56,6 @@ public:
     void Start(const std::string& fileName, AheadWorks then);
     bool Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
               std::vector<std::any>& madeAhead);
-    void KeepSpare(std::unique_ptr<TBitmap> bitmap);
-    std::unique_ptr<TBitmap> TakeSpare(int width, int height);
     void Forget();
 
 private:
@@ -76,39 +66,53 @@ private:
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<DecodedAhead>> requests_;
     size_t waiting_ = 0;  // requests at the back that no thread has begun
-    // Pixels let go while decodes ahead run, for the next decodes of their
-    // size: fresh memory costs as much to touch the first time as decoding
-    // into it. One per thread at most; nothing is kept once the requests are
-    // over.
-    std::vector<std::unique_ptr<TBitmap>> spares_;
     size_t threads_ = 0;
 };
 
-// Every pixel is written, so a spare's old pixels never show; a failed
-// decode's bitmap is dropped with the error.
-std::unique_ptr<TBitmap> DecodeToBitmap(const std::vector<uint8_t>& bytes, int width, int height) {
-    std::unique_ptr<TBitmap> bitmap = AheadDecoder::Shared().TakeSpare(width, height);
-    if (!bitmap) {
-        bitmap = std::make_unique<TBitmap>();
-        bitmap->SetPixelFormat(TPixelFormat::pf24bit);
-        bitmap->SetSize(width, height);
+// Rows decoded at a time: small enough to stay in the worker's cache while
+// every work reads them.
+constexpr int32_t kBandRows = 16;
+
+// A work that raises is its own failure, not the picture's: it is dropped
+// (null), and its picture does that work itself at its turn.
+template <class Step>
+void RunWork(std::unique_ptr<TAheadWork>& work, const Step& step) {
+    if (!work) return;
+    try {
+        step(*work);
+    } catch (const std::exception&) {
+        work.reset();
     }
-    DecodeJpeg(bytes.data(), bytes.size(), RowsOf(*bitmap));
-    return bitmap;
 }
 
 void DecodeFile(DecodedAhead& request) {
     try {
         request.bytes = ReadWholeFile(request.fileName);
-        JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
-        std::unique_ptr<TBitmap> pixels = DecodeToBitmap(request.bytes, header.Width, header.Height);
-        for (const AheadWork& work : request.then) request.madeAhead.push_back(work(*pixels));
+        const JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
+        std::vector<std::unique_ptr<TAheadWork>> works;
+        for (const AheadWork& make : request.then) {
+            works.emplace_back();
+            try {
+                works.back() = make(header.Width, header.Height);
+            } catch (const std::exception&) {
+                // As RunWork: the picture makes this one at its turn.
+            }
+        }
+        DecodeJpegBands(request.bytes.data(), request.bytes.size(), kBandRows,
+                        [&](int32_t first, const PixelRows& band) {
+                            for (auto& work : works) RunWork(work, [&](TAheadWork& w) { w.AddRows(first, band); });
+                        });
+        for (auto& work : works) {
+            std::any made;
+            RunWork(work, [&](TAheadWork& w) { made = w.Finish(); });
+            request.madeAhead.push_back(std::move(made));
+        }
         request.decodes = true;
-        AheadDecoder::Shared().KeepSpare(std::move(pixels));
     } catch (const EInvalidGraphic&) {
         // Bad data fails the same way at the picture's turn: kept for the
         // picture that takes this result, which raises it on use.
         request.failure = std::current_exception();
+        request.madeAhead.clear();
     } catch (...) {
         // Anything else (memory, a file that could not be read just then) is
         // left to the picture's own decode at its turn.
@@ -168,12 +172,10 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::e
                         std::vector<std::any>& madeAhead) {
     for (;;) {
         std::shared_ptr<DecodedAhead> result;
-        std::vector<std::unique_ptr<TBitmap>> spares;  // freed after the lock is let go
         {
             std::unique_lock<std::mutex> hold(lock_);
             if (requests_.empty()) return false;
             result = PopOldest(hold);
-            if (requests_.empty()) spares.swap(spares_);
         }
         if (result->bytes.empty()) return false;
         if (result->bytes != bytes) continue;
@@ -187,41 +189,18 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::e
 void AheadDecoder::Forget() {
     // Declared before the lock, so freed after it is let go.
     std::vector<std::shared_ptr<DecodedAhead>> dropped;
-    std::vector<std::unique_ptr<TBitmap>> spares;
     std::unique_lock<std::mutex> hold(lock_);
     while (!requests_.empty()) dropped.push_back(PopOldest(hold));
-    spares.swap(spares_);
 }
 
-void AheadDecoder::KeepSpare(std::unique_ptr<TBitmap> bitmap) {
-    if (!bitmap || bitmap->PixelFormat() != TPixelFormat::pf24bit || !bitmap->OwnsPixels()) return;
-    std::unique_ptr<TBitmap> dropped;  // freed after the lock is let go
-    std::lock_guard<std::mutex> hold(lock_);
-    if (requests_.empty()) return;
-    if (spares_.size() >= kJpegDecodeThreads) {
-        dropped = std::move(spares_.front());
-        spares_.erase(spares_.begin());
-    }
-    spares_.push_back(std::move(bitmap));
+// Every pixel is written; a failed decode's bitmap is dropped with the error.
+std::unique_ptr<TBitmap> DecodeToBitmap(const std::vector<uint8_t>& bytes, int width, int height) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(TPixelFormat::pf24bit);
+    bitmap->SetSize(width, height);
+    DecodeJpeg(bytes.data(), bytes.size(), RowsOf(*bitmap));
+    return bitmap;
 }
-
-// A spare of that size; without one, the oldest spare is freed for the new
-// pixels, so that spares and pixels being decoded stay within one per thread.
-std::unique_ptr<TBitmap> AheadDecoder::TakeSpare(int width, int height) {
-    std::unique_ptr<TBitmap> taken;
-    std::unique_lock<std::mutex> hold(lock_);
-    auto it = std::find_if(spares_.begin(), spares_.end(),
-                           [&](const auto& spare) { return spare->Width() == width && spare->Height() == height; });
-    if (it == spares_.end()) it = spares_.begin();
-    if (it == spares_.end()) return nullptr;
-    taken = std::move(*it);
-    spares_.erase(it);
-    hold.unlock();
-    if (taken->Width() == width && taken->Height() == height) return taken;
-    return nullptr;  // frees the other size outside the lock
-}
-
-void KeepSpare(std::unique_ptr<TBitmap> bitmap) { AheadDecoder::Shared().KeepSpare(std::move(bitmap)); }
 
 }  // namespace
 

@@ -63,24 +63,33 @@ private:
 };
 
 // Files decoded ahead at most; a result waiting to be taken holds the file's
-// bytes and what its works made, not its pixels.
-constexpr size_t kJpegDecodesAhead = 8;
-// Threads decoding ahead. Each holds one picture's pixels while it decodes
-// them and runs the works, so this bounds the memory of a batch.
-constexpr size_t kJpegDecodeThreads = 5;
+// bytes and what its works made.
+constexpr size_t kJpegDecodesAhead = 12;
+// Threads decoding ahead. None holds a whole picture: each decodes a band of
+// rows at a time and hands it to the works.
+constexpr size_t kJpegDecodeThreads = 6;
 
-// Work for the worker on the pixels it has just decoded ahead; what it gives
-// back goes with the picture that takes them. It must not throw.
-using AheadWork = std::function<std::any(const TBitmap& pixels)>;
+// Work for the worker on one picture it decodes ahead, made for the
+// picture's size: it is given the rows band by band, top to bottom, as they
+// are decoded, and what Finish gives back goes with the picture that takes
+// them. A work that raises is dropped, and its picture does that work itself
+// at its turn.
+class TAheadWork {
+public:
+    virtual ~TAheadWork() = default;
+    virtual void AddRows(int32_t firstRow, const PixelRows& band) = 0;
+    virtual std::any Finish() = 0;
+};
+using AheadWork = std::function<std::unique_ptr<TAheadWork>(int32_t width, int32_t height)>;
 using AheadWorks = std::vector<AheadWork>;
 
-// Starts reading and decoding a JPEG file on a worker thread, then the works
-// on its pixels, so that the picture that next loads exactly these bytes
-// finds what they made; the pixels themselves are let go, and decoded again
-// only if the picture is asked for them. The picture still reads the file
-// itself, so every error comes as before, and bad data decoded ahead raises
-// its error when the picture is first used. A call beyond kJpegDecodesAhead
-// drops the oldest result nobody took.
+// Starts reading and decoding a JPEG file on a worker thread, its rows going
+// to the works as they come, so that the picture that next loads exactly
+// these bytes finds what the works made; the pixels are never held whole,
+// and are decoded again only if the picture is asked for them. The picture
+// still reads the file itself, so every error comes as before, and bad data
+// decoded ahead raises its error when the picture is first used. A call
+// beyond kJpegDecodesAhead drops the oldest result nobody took.
 void DecodeAheadJpegFile(const std::string& fileName, AheadWorks then = {});
 
 // The first thing of type T that a work made ahead from this picture's
@@ -94,8 +103,8 @@ const T* MadeAheadFor(const TGraphic& graphic) {
     return nullptr;
 }
 
-// Drops, once they are over, the decodes ahead that no picture took, and the
-// pixels kept for the next one: a batch that ends early keeps no pictures.
+// Drops, once they are over, the decodes ahead that no picture took: a batch
+// that ends early keeps nothing of its pictures.
 void ForgetJpegDecodesAhead();
 
 }  // namespace pellix

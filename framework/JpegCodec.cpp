@@ -1,5 +1,6 @@
 #include "framework/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,8 @@ void InstallErrors(ErrorManager& errors) {
     errors.message[0] = '\0';
 }
 
+}  // namespace
+
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
@@ -56,6 +59,8 @@ struct Decompressor {
     Decompressor& operator=(const Decompressor&) = delete;
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }  // safe before create: no memory yet
 };
+
+namespace {
 
 // Growing output buffer for the encoder, in C memory: it is written from
 // inside libjpeg, where a C++ exception could not pass.
@@ -152,30 +157,91 @@ JpegHeader ReadJpegHeader(const uint8_t* data, size_t size) {
     return {static_cast<int32_t>(d.cinfo.image_width), static_cast<int32_t>(d.cinfo.image_height)};
 }
 
+namespace {
+
+// Reads the header and starts the decompression to blue-green-red; CMYK is
+// read as it is and converted row by row. True for CMYK. Called after the
+// caller's setjmp: it holds nothing of its own across the library's calls.
+bool StartDecoding(Decompressor& d, const uint8_t* data, size_t size) {
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d.cinfo, TRUE);
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(&d.cinfo);
+    return cmyk;
+}
+
+JSAMPROW CmykRow(Decompressor& d, bool cmyk) {
+    if (!cmyk) return nullptr;
+    return (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
+                                        d.cinfo.output_width * 4, 1)[0];
+}
+
+// The next row into out.
+void ReadRow(Decompressor& d, JSAMPROW cmykRow, uint8_t* out) {
+    JSAMPROW row = cmykRow != nullptr ? cmykRow : out;
+    jpeg_read_scanlines(&d.cinfo, &row, 1);
+    if (cmykRow != nullptr)
+        CmykToBgr(row, out, static_cast<int32_t>(d.cinfo.output_width), d.cinfo.saw_Adobe_marker);
+}
+
+}  // namespace
+
 void DecodeJpeg(const uint8_t* data, size_t size, const PixelRows& target) {
     RequireSize(size);
     Decompressor d;
     if (setjmp(d.errors.jump)) throw EJPEGError(d.errors.message);
-    jpeg_create_decompress(&d.cinfo);
-    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&d.cinfo, TRUE);
+    const bool cmyk = StartDecoding(d, data, size);
     if (static_cast<int64_t>(d.cinfo.image_width) != target.Width ||
         static_cast<int64_t>(d.cinfo.image_height) != target.Height)
         throw EJPEGError("JPEG picture does not fit its target");
-    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
-    d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    jpeg_start_decompress(&d.cinfo);
-    JSAMPARRAY cmykRow =
-        cmyk ? (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
-                                            d.cinfo.output_width * 4, 1)
-             : nullptr;
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        uint8_t* out = target.Row(static_cast<int32_t>(d.cinfo.output_scanline));
-        JSAMPROW row = cmyk ? cmykRow[0] : out;
-        jpeg_read_scanlines(&d.cinfo, &row, 1);
-        if (cmyk) CmykToBgr(row, out, target.Width, d.cinfo.saw_Adobe_marker);
-    }
+    const JSAMPROW cmykRow = CmykRow(d, cmyk);
+    while (d.cinfo.output_scanline < d.cinfo.output_height)
+        ReadRow(d, cmykRow, target.Row(static_cast<int32_t>(d.cinfo.output_scanline)));
     jpeg_finish_decompress(&d.cinfo);
+}
+
+// Each call that enters the library sets its own jump back: the jump lands
+// in a frame that holds no C++ object, and the sink is called outside them.
+JpegBandReader::JpegBandReader(const uint8_t* data, size_t size) : d_(std::make_unique<Decompressor>()) {
+    RequireSize(size);
+    Decompressor& d = *d_;
+    if (setjmp(d.errors.jump)) throw EJPEGError(d.errors.message);
+    cmyk_ = StartDecoding(d, data, size);
+    cmykRow_ = CmykRow(d, cmyk_);
+}
+
+JpegBandReader::~JpegBandReader() = default;
+
+int32_t JpegBandReader::Width() const { return static_cast<int32_t>(d_->cinfo.output_width); }
+int32_t JpegBandReader::Height() const { return static_cast<int32_t>(d_->cinfo.output_height); }
+
+int32_t JpegBandReader::ReadRows(uint8_t* rows, ptrdiff_t step, int32_t maxRows) {
+    Decompressor& d = *d_;
+    if (setjmp(d.errors.jump)) throw EJPEGError(d.errors.message);
+    int32_t count = 0;
+    for (; count < maxRows && d.cinfo.output_scanline < d.cinfo.output_height; ++count)
+        ReadRow(d, static_cast<JSAMPROW>(cmykRow_), rows + count * step);
+    if (d.cinfo.output_scanline == d.cinfo.output_height && !finished_) {
+        finished_ = true;
+        jpeg_finish_decompress(&d.cinfo);
+    }
+    return count;
+}
+
+void DecodeJpegBands(const uint8_t* data, size_t size, int32_t bandHeight, const JpegBandSink& sink) {
+    JpegBandReader reader(data, size);
+    const int32_t width = reader.Width(), height = reader.Height();
+    bandHeight = std::max(1, std::min(bandHeight, height));
+    const ptrdiff_t step = static_cast<ptrdiff_t>(width) * 3;
+    std::vector<uint8_t> rows(static_cast<size_t>(step) * static_cast<size_t>(bandHeight));
+    for (int32_t first = 0; first < height;) {
+        const int32_t count = reader.ReadRows(rows.data(), step, bandHeight);
+        if (count == 0) break;
+        sink(first, PixelRows{rows.data(), width, count, step});
+        first += count;
+    }
 }
 
 std::vector<uint8_t> EncodeJpeg(const PixelRows& source, int quality) {

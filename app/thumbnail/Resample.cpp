@@ -492,4 +492,49 @@ void StretchPixels(FilterKind kind, float radius, const PixelRows& source, const
     ResamplePixels(KernelOf(kind), source, target, radius, threads);
 }
 
+struct RowStretcher::Passes {
+    Passes(const std::vector<ContributorList>& columnLists, std::vector<ContributorList> rowLists,
+           int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth)
+        : horizontal(columnLists, 3, static_cast<ptrdiff_t>(sourceWidth) * 3),
+          rows(std::move(rowLists)),
+          sourceWidth(sourceWidth),
+          workPixels(static_cast<size_t>(targetWidth) * 3 * static_cast<size_t>(sourceHeight) + 4),
+          work{workPixels.data(), targetWidth, sourceHeight, static_cast<ptrdiff_t>(targetWidth) * 3} {}
+
+    PackedLists horizontal;
+    std::vector<ContributorList> rows;
+    int32_t sourceWidth;
+    std::vector<uint8_t> workPixels;
+    PixelRows work;
+};
+
+RowStretcher::RowStretcher(FilterKind kind, float radius, int32_t sourceWidth, int32_t sourceHeight,
+                           int32_t targetWidth, int32_t targetHeight) {
+    RequireLength(sourceWidth);
+    RequireLength(sourceHeight);
+    RequireLength(targetWidth);
+    RequireLength(targetHeight);
+    if (radius == 0) radius = FilterDefaultRadius(kind);
+    const FilterKernel kernel = KernelOf(kind);
+    passes_ = std::make_unique<Passes>(BuildContributorLists(targetWidth, sourceWidth, kernel, radius),
+                                       BuildContributorLists(targetHeight, sourceHeight, kernel, radius), sourceWidth,
+                                       sourceHeight, targetWidth);
+}
+
+RowStretcher::~RowStretcher() = default;
+
+void RowStretcher::AddRows(int32_t firstRow, const PixelRows& band) {
+    Passes& p = *passes_;
+    if (band.Width != p.sourceWidth || firstRow < 0 || band.Height < 0 || firstRow + band.Height > p.work.Height)
+        throw EResampleError("Rows outside the picture");
+    FilterLines(p.horizontal, band.Row0, band.RowStep, p.work.Row(firstRow), p.work.RowStep, 3, 0, band.Height);
+}
+
+void RowStretcher::Finish(const PixelRows& target, unsigned threads) {
+    Passes& p = *passes_;
+    if (target.Width != p.work.Width || target.Height != static_cast<int32_t>(p.rows.size()))
+        throw EResampleError("Target of another size");
+    VerticalPass(p.work, target, p.rows, threads == 0 ? 1 : threads);
+}
+
 }  // namespace pellix

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/PixelRows.h"
@@ -89,5 +90,27 @@ void ResamplePixels(FilterKernel kernel, const PixelRows& source, const PixelRow
 // kind's default radius.
 void StretchPixels(FilterKind kind, float radius, const PixelRows& source, const PixelRows& target,
                    unsigned threads = 0);
+
+// StretchPixels fed with the source's rows band by band as they come, top to
+// bottom, so that the source need never be held whole: each band goes
+// through the first pass at once, the second pass runs at Finish. The
+// target's pixels are those of StretchPixels.
+class RowStretcher {
+public:
+    RowStretcher(FilterKind kind, float radius, int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                 int32_t targetHeight);
+    ~RowStretcher();
+    RowStretcher(const RowStretcher&) = delete;
+    RowStretcher& operator=(const RowStretcher&) = delete;
+
+    // Rows firstRow onwards of the source, of its width.
+    void AddRows(int32_t firstRow, const PixelRows& band);
+    // Every source row must have been added; target is of the target's size.
+    void Finish(const PixelRows& target, unsigned threads = 1);
+
+private:
+    struct Passes;
+    std::unique_ptr<Passes> passes_;
+};
 
 }  // namespace pellix

@@ -56,22 +56,39 @@ void CopyRows(const TBitmap& from, TBitmap& to) {
 
 }  // namespace
 
+namespace {
+
+// The stretch a thumbnail of a picture of this size will ask for, made from
+// the rows as they are decoded.
+class StretchWork : public TAheadWork {
+public:
+    StretchWork(const ThumbnailSize& size, int32_t width, int32_t height, FilterKind filter, float radius)
+        : stretcher_(filter, radius, width, height, size.Width, size.Height),
+          made_{size.Width, size.Height, filter, radius, nullptr} {}
+
+    void AddRows(int32_t firstRow, const PixelRows& band) override { stretcher_.AddRows(firstRow, band); }
+
+    std::any Finish() override {
+        auto target = std::make_shared<TBitmap>();
+        target->SetPixelFormat(TPixelFormat::pf24bit);
+        target->SetSize(made_.width, made_.height);
+        Require24Bit(*target);
+        stretcher_.Finish(RowsOf(*target), 1);
+        made_.pixels = std::move(target);
+        return made_;
+    }
+
+private:
+    RowStretcher stretcher_;
+    MadeStretch made_;
+};
+
+}  // namespace
+
 AheadWork StretchAhead(int32_t maxWidth, int32_t maxHeight, bool proportional, FilterKind filter, float radius) {
-    return [=](const TBitmap& pixels) -> std::any {
-        try {
-            const ThumbnailSize size =
-                ComputeThumbnailSize(pixels.Width(), pixels.Height(), maxWidth, maxHeight, proportional);
-            auto target = std::make_shared<TBitmap>();
-            target->SetPixelFormat(TPixelFormat::pf24bit);
-            target->SetSize(size.Width, size.Height);
-            Require24Bit(*target);
-            StretchPixels(filter, radius, RowsOf(pixels), RowsOf(*target), 1);
-            return MadeStretch{size.Width, size.Height, filter, radius, std::move(target)};
-        } catch (...) {
-            // Whatever fails here fails again when the thumbnail is made at
-            // its turn, and is handled there.
-            return {};
-        }
+    return [=](int32_t width, int32_t height) -> std::unique_ptr<TAheadWork> {
+        const ThumbnailSize size = ComputeThumbnailSize(width, height, maxWidth, maxHeight, proportional);
+        return std::make_unique<StretchWork>(size, width, height, filter, radius);
     };
 }
 

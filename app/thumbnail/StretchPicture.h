@@ -17,8 +17,9 @@ void StretchPicture(int32_t newWidth, int32_t newHeight, FilterKind filter, floa
                     TBitmap& target);
 
 // Work for a JPEG decoded ahead: the stretch that a thumbnail of these limits
-// will ask StretchPicture for, made on the worker on one thread. A picture
-// that cannot be stretched gets nothing, and fails at its turn as before.
+// will ask StretchPicture for, made on the worker from the rows as they are
+// decoded. A picture that cannot be stretched gets nothing, and fails at its
+// turn as before.
 AheadWork StretchAhead(int32_t maxWidth, int32_t maxHeight, bool proportional, FilterKind filter, float radius);
 
 }  // namespace pellix

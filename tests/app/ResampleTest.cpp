@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -327,6 +328,50 @@ TEST(ResamplePixels, MatchesThePlainAlgorithmWithEveryFilter) {
             EXPECT_EQ(fast.All(), plain.All());
         }
     }
+}
+
+// Fed band by band, in bands of any height and from a bottom-up source, the
+// stretch gives the pixels of the whole-picture stretch.
+TEST(RowStretcher, BandsGiveThePixelsOfTheWholePictureStretch) {
+    struct Case {
+        FilterKind kind;
+        int32_t sw, sh, dw, dh;
+    };
+    const Case cases[] = {{FilterKind::fkTriangle, 401, 303, 200, 151},
+                          {FilterKind::fkLanczos3, 67, 45, 20, 13},
+                          {FilterKind::fkMitchell, 13, 9, 40, 31},
+                          {FilterKind::fkBox, 50, 1, 7, 3}};
+    for (const Case& c : cases) {
+        Picture source(c.sw, c.sh, true);
+        source.FillRandom(static_cast<unsigned>(c.sw * 7 + c.dh));
+        Picture whole(c.dw, c.dh);
+        StretchPixels(c.kind, 0, source.Rows(), whole.Rows(), 1);
+        for (int32_t band : {1, 2, 7, 16, c.sh + 5}) {
+            SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << ", bands of "
+                                            << band);
+            RowStretcher stretcher(c.kind, 0, c.sw, c.sh, c.dw, c.dh);
+            for (int32_t first = 0; first < c.sh; first += band) {
+                PixelRows rows = source.Rows();
+                rows.Row0 = rows.Row(first);
+                rows.Height = std::min(band, c.sh - first);
+                stretcher.AddRows(first, rows);
+            }
+            Picture streamed(c.dw, c.dh, true);
+            stretcher.Finish(streamed.Rows());
+            EXPECT_EQ(streamed.All(), whole.All());
+        }
+    }
+}
+
+TEST(RowStretcher, RejectsRowsOutsideThePictureAndATargetOfAnotherSize) {
+    Picture source(20, 10);
+    RowStretcher stretcher(FilterKind::fkTriangle, 0, 20, 10, 5, 4);
+    PixelRows rows = source.Rows();
+    EXPECT_THROW(stretcher.AddRows(1, rows), EResampleError);
+    rows.Width = 19;
+    EXPECT_THROW(stretcher.AddRows(0, rows), EResampleError);
+    Picture other(5, 5);
+    EXPECT_THROW(stretcher.Finish(other.Rows()), EResampleError);
 }
 
 TEST(ResamplePixels, RejectsEmptyTargets) {

@@ -6,10 +6,12 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <any>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,30 @@ inline void Paint(TBitmap& bitmap, int width, int height, const std::function<Rg
             row[3 * x + 2] = c.r;
         }
     }
+}
+
+// A work ahead that gathers the rows it is given into a whole picture and
+// gives what made() makes of it.
+inline AheadWork WholePictureWork(std::function<std::any(const TBitmap& pixels)> made) {
+    class Work : public TAheadWork {
+    public:
+        Work(int32_t width, int32_t height, std::function<std::any(const TBitmap&)> made) : made_(std::move(made)) {
+            pixels_.SetPixelFormat(TPixelFormat::pf24bit);
+            pixels_.SetSize(width, height);
+        }
+        void AddRows(int32_t firstRow, const PixelRows& band) override {
+            for (int32_t y = 0; y < band.Height; ++y)
+                std::memcpy(pixels_.ScanLine(firstRow + y), band.Row(y), static_cast<size_t>(band.Width) * 3);
+        }
+        std::any Finish() override { return made_(pixels_); }
+
+    private:
+        TBitmap pixels_;
+        std::function<std::any(const TBitmap&)> made_;
+    };
+    return [made](int32_t width, int32_t height) -> std::unique_ptr<TAheadWork> {
+        return std::make_unique<Work>(width, height, made);
+    };
 }
 
 // Lossy kinds and smoothing move each channel a little.

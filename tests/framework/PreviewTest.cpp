@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Classes.h"
@@ -68,11 +71,11 @@ TEST(DecodeAhead, WorksSeeThePixelsOfAnOrdinaryDecodeAndThePictureKeepsNone) {
     plain.LoadFromFile(file);
     const TBitmap& expected = *plain.Graphic()->Pixels();
 
-    const AheadWork copy = [](const TBitmap& pixels) -> std::any {
+    const AheadWork copy = WholePictureWork([](const TBitmap& pixels) -> std::any {
         auto copied = std::make_shared<TBitmap>();
         copied->Assign(&pixels);
         return std::shared_ptr<const TBitmap>(std::move(copied));
-    };
+    });
     DecodeAheadJpegFile(file, {copy});
     TPicture ahead;
     ahead.LoadFromFile(file);
@@ -87,6 +90,32 @@ TEST(DecodeAhead, WorksSeeThePixelsOfAnOrdinaryDecodeAndThePictureKeepsNone) {
     EXPECT_TRUE(jpeg.HoldsPixels());
 }
 
+// A work that raises is dropped on its own: the other works' results and
+// the knowledge that the data decodes still reach the picture.
+TEST(DecodeAhead, AWorkThatRaisesLeavesTheOthersAndThePictureWhole) {
+    TempFolder folder;
+    const std::string file = folder.Write("photo.jpg", JpegFile(64, 40));
+    class Raising : public TAheadWork {
+    public:
+        void AddRows(int32_t, const PixelRows&) override { throw std::bad_alloc(); }
+        std::any Finish() override { return 2; }
+    };
+    const AheadWork raising = [](int32_t, int32_t) -> std::unique_ptr<TAheadWork> {
+        return std::make_unique<Raising>();
+    };
+    const AheadWork mark = WholePictureWork([](const TBitmap&) { return std::any(1); });
+    DecodeAheadJpegFile(file, {raising, mark});
+    TPicture picture;
+    picture.LoadFromFile(file);
+    const auto& jpeg = dynamic_cast<const TJPEGImage&>(*picture.Graphic());
+    ASSERT_EQ(jpeg.MadeAhead().size(), 2u);
+    EXPECT_FALSE(jpeg.MadeAhead()[0].has_value());
+    ASSERT_NE(MadeAheadFor<int>(jpeg), nullptr);
+    EXPECT_EQ(*MadeAheadFor<int>(jpeg), 1);
+    jpeg.CheckPixels();
+    EXPECT_FALSE(jpeg.HoldsPixels());
+}
+
 Bytes SolidJpeg(Rgb colour) {
     TBitmap bitmap;
     Paint(bitmap, 64, 48, [&](int, int) { return colour; });
@@ -95,9 +124,9 @@ Bytes SolidJpeg(Rgb colour) {
     return Saved(jpeg);
 }
 
-// Pixels let go during a batch are decoded into again; a bitmap that still
-// shows them keeps its picture.
-TEST(DecodeAhead, ReusesOnlyPixelsNoOtherBitmapShows) {
+// Pictures loaded and let go between decodes ahead each get their own
+// pixels; a bitmap that still shows a picture's pixels keeps them.
+TEST(DecodeAhead, PicturesLoadedBetweenDecodesAheadGetTheirOwnPixels) {
     TempFolder folder;
     const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
     const std::string redFile = folder.Write("red.jpg", SolidJpeg(red));
@@ -174,7 +203,7 @@ TEST(DecodeAhead, DataThatDoesNotDecodeFailsAtItsUseAsInPlaceAndLeavesTheOthersR
 TEST(DecodeAhead, ForgottenDecodesAreNotTakenByALaterLoad) {
     TempFolder folder;
     const std::string file = folder.Write("photo.jpg", SolidJpeg(Rgb{200, 100, 50}));
-    const AheadWork mark = [](const TBitmap&) { return std::any(1); };
+    const AheadWork mark = WholePictureWork([](const TBitmap&) { return std::any(1); });
     DecodeAheadJpegFile(file, {mark});
     {
         TPicture taken;
@@ -198,7 +227,7 @@ TEST(DecodeAhead, AFileThatCouldNotBeReadAheadCostsOnlyItsOwnDecode) {
     const std::string locked = folder.Write("locked.jpg", SolidJpeg(Rgb{0, 0, 255}));
     const std::string next = folder.Write("next.jpg", SolidJpeg(Rgb{0, 255, 0}));
     const std::string other = folder.Write("other.jpg", SolidJpeg(Rgb{255, 0, 0}));
-    const AheadWork mark = [](const TBitmap&) { return std::any(1); };
+    const AheadWork mark = WholePictureWork([](const TBitmap&) { return std::any(1); });
     HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     DecodeAheadJpegFile(locked, {mark});
@@ -241,6 +270,31 @@ TEST(ImagePreview, ShowsALargePictureAveragedAtItsPaintedSize) {
     EXPECT_NEAR(GetBValue(c), 127, 8);
 }
 
+// Rows given in bands, in any order, shrink as the whole picture does.
+TEST(ImagePreview, AShrinkFedInBandsInAnyOrderIsTheWholePicturesShrink) {
+    TBitmap source;
+    Paint(source, 403, 301, [](int x, int y) {
+        return Rgb{static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(y * 3)};
+    });
+    for (auto [width, height] : {std::pair{100, 75}, std::pair{403, 301}, std::pair{37, 290}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        const ShrunkPicture whole = ShrinkPicture(source, width, height);
+        ASSERT_TRUE(whole.Pixels);
+        RowShrinker shrink(source.Width(), source.Height(), width, height);
+        const PixelRows rows = RowsOf(std::as_const(source));
+        for (int first = (source.Height() - 1) / 7 * 7; first >= 0; first -= 7) {
+            PixelRows band = rows;
+            band.Row0 = rows.Row(first);
+            band.Height = std::min(7, source.Height() - first);
+            shrink.AddRows(first, band);
+        }
+        TBitmap streamed;
+        Paint(streamed, width, height, [](int, int) { return Rgb{1, 2, 3}; });
+        shrink.Finish(RowsOf(streamed));
+        EXPECT_TRUE(SamePixels(streamed, *whole.Pixels));
+    }
+}
+
 // The shrink a worker made ahead is what the image shows, but only when it is
 // of the size the image paints the picture at.
 TEST(ImagePreview, TakesTheShrinkMadeAheadOnlyAtItsPaintedSize) {
@@ -259,11 +313,11 @@ TEST(ImagePreview, TakesTheShrinkMadeAheadOnlyAtItsPaintedSize) {
         image->SetParent(form.get());
         image->SetBounds(0, 0, 160, 120);
         image->Stretch = true;
-        const AheadWork markerShrink = [&](const TBitmap&) -> std::any {
+        const AheadWork markerShrink = WholePictureWork([&](const TBitmap&) -> std::any {
             auto pixels = std::make_shared<TBitmap>();
             Paint(*pixels, made.width, made.height, [&](int, int) { return marker; });
             return ShrunkPicture{std::move(pixels)};
-        };
+        });
         DecodeAheadJpegFile(file, {markerShrink});
         image->Picture()->LoadFromFile(file);
         form->Show();
