@@ -56,6 +56,8 @@ public:
     void Start(const std::string& fileName, AheadWorks then);
     bool Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
               std::vector<std::any>& madeAhead);
+    void TakeFile(const std::string& fileName, std::vector<uint8_t>& data, bool& decodes,
+                  std::exception_ptr& failure, std::vector<std::any>& madeAhead);
     void Forget();
 
 private:
@@ -186,6 +188,31 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::e
     }
 }
 
+// Take for the bytes the file holds now, read into data: compared with the
+// result's as they are read, so that a match is not held twice.
+void AheadDecoder::TakeFile(const std::string& fileName, std::vector<uint8_t>& data, bool& decodes,
+                            std::exception_ptr& failure, std::vector<std::any>& madeAhead) {
+    bool read = false;  // data holds the file's bytes
+    for (;;) {
+        std::shared_ptr<DecodedAhead> result;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            if (requests_.empty()) break;
+            result = PopOldest(hold);
+        }
+        if (result->bytes.empty()) break;
+        const bool same = read ? result->bytes == data : ReadWholeFileMatching(fileName, result->bytes, data);
+        read = true;
+        if (!same) continue;
+        data = std::move(result->bytes);
+        decodes = result->decodes;
+        failure = result->failure;
+        madeAhead = std::move(result->madeAhead);
+        return;
+    }
+    if (!read) data = ReadWholeFile(fileName);
+}
+
 void AheadDecoder::Forget() {
     // Declared before the lock, so freed after it is let go.
     std::vector<std::shared_ptr<DecodedAhead>> dropped;
@@ -284,17 +311,28 @@ void TJPEGImage::Compress() {
     Changed();
 }
 
-void TJPEGImage::LoadFromStream(TStream& stream) { LoadData(ReadRest(stream)); }
-
-void TJPEGImage::LoadFromFile(const std::string& fileName) { LoadData(ReadWholeFile(fileName)); }
-
-void TJPEGImage::LoadData(std::vector<uint8_t> data) {
+void TJPEGImage::LoadFromStream(TStream& stream) {
     auto s = std::make_shared<Shared>();
-    s->data = std::move(data);
-    JpegHeader header = ReadJpegHeader(s->data.data(), s->data.size());
-    s->width = header.Width;
-    s->height = header.Height;
+    s->data = ReadRest(stream);
+    ReadHeader(*s);
     AheadDecoder::Shared().Take(s->data, s->decodes, s->failure, s->madeAhead);
+    Loaded(std::move(s));
+}
+
+void TJPEGImage::LoadFromFile(const std::string& fileName) {
+    auto s = std::make_shared<Shared>();
+    AheadDecoder::Shared().TakeFile(fileName, s->data, s->decodes, s->failure, s->madeAhead);
+    ReadHeader(*s);
+    Loaded(std::move(s));
+}
+
+void TJPEGImage::ReadHeader(Shared& s) {
+    const JpegHeader header = ReadJpegHeader(s.data.data(), s.data.size());
+    s.width = header.Width;
+    s.height = header.Height;
+}
+
+void TJPEGImage::Loaded(std::shared_ptr<Shared> s) {
     shared_ = std::move(s);
     Changed();
 }

@@ -43,7 +43,8 @@ public:
 
     // Invalid data raises EJPEGError, an EInvalidGraphic.
     void LoadFromStream(TStream& stream) override;
-    // The same, read straight into the picture's data.
+    // The same, read straight into the picture's data; bytes a decode ahead
+    // read already are compared with the file instead of held twice.
     void LoadFromFile(const std::string& fileName) override;
     // Compresses first when only pixels are held.
     void SaveToStream(TStream& stream) const override;
@@ -56,7 +57,8 @@ public:
 
 private:
     struct Shared;
-    void LoadData(std::vector<uint8_t> data);
+    static void ReadHeader(Shared& s);
+    void Loaded(std::shared_ptr<Shared> s);
     std::vector<uint8_t> Encode() const;
     std::shared_ptr<Shared> shared_;
     int quality_ = 90;

@@ -98,17 +98,60 @@ std::vector<uint8_t> ReadRest(TStream& stream) {
     return bytes;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+namespace {
+
+// Opened at its start, with the size it has now.
+std::streamoff OpenWhole(std::ifstream& in, const std::string& fileName) {
+    in.open(fileName, std::ios::binary);
     if (!in) throw EFOpenError(FormatMessage1("Cannot open file \"%s\"", fileName));
-    // One read of the whole file: pictures run to megabytes.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0) throw EReadError("Stream read error");
     in.seekg(0, std::ios::beg);
+    return size;
+}
+
+void ReadExactly(std::ifstream& in, uint8_t* into, std::streamoff count) {
+    if (count > 0 && !in.read(reinterpret_cast<char*>(into), count)) throw EReadError("Stream read error");
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+    std::ifstream in;
+    const std::streamoff size = OpenWhole(in, fileName);
+    // One read of the whole file: pictures run to megabytes.
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw EReadError("Stream read error");
+    ReadExactly(in, bytes.data(), size);
     return bytes;
+}
+
+bool ReadWholeFileMatching(const std::string& fileName, const std::vector<uint8_t>& expected,
+                           std::vector<uint8_t>& bytes) {
+    std::ifstream in;
+    const std::streamoff size = OpenWhole(in, fileName);
+    if (static_cast<size_t>(size) == expected.size()) {
+        // Compared a piece at a time through a buffer that stays in the cache.
+        constexpr std::streamoff kPiece = 64 * 1024;
+        std::vector<uint8_t> piece(static_cast<size_t>(std::min(size, kPiece)));
+        std::streamoff at = 0;
+        for (; at < size; at += kPiece) {
+            const std::streamoff count = std::min(kPiece, size - at);
+            ReadExactly(in, piece.data(), count);
+            if (std::memcmp(piece.data(), expected.data() + at, static_cast<size_t>(count)) != 0) break;
+        }
+        if (at >= size) return true;
+        // Different: what matched so far, this piece and the rest.
+        bytes.assign(expected.begin(), expected.begin() + at);
+        bytes.resize(static_cast<size_t>(size));
+        const std::streamoff count = std::min(kPiece, size - at);
+        std::memcpy(bytes.data() + at, piece.data(), static_cast<size_t>(count));
+        ReadExactly(in, bytes.data() + at + count, size - at - count);
+        return false;
+    }
+    bytes.assign(static_cast<size_t>(size), 0);
+    ReadExactly(in, bytes.data(), size);
+    return false;
 }
 
 }  // namespace pellix

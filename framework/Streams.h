@@ -65,5 +65,10 @@ private:
 std::vector<uint8_t> ReadRest(TStream& stream);
 // The whole file in one read, with the errors of TMemoryStream::LoadFromFile.
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+// Reads the file as ReadWholeFile does, comparing it with expected as it
+// goes: true when the file holds exactly those bytes, which then need not be
+// held twice; false with the file's bytes in bytes. Errors as ReadWholeFile.
+bool ReadWholeFileMatching(const std::string& fileName, const std::vector<uint8_t>& expected,
+                           std::vector<uint8_t>& bytes);
 
 }  // namespace pellix

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <any>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <new>
 #include <string>
@@ -196,6 +197,29 @@ TEST(DecodeAhead, DataThatDoesNotDecodeFailsAtItsUseAsInPlaceAndLeavesTheOthersR
         EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), colours[i], 7))
             << PixelOf(*picture.Graphic()->Pixels(), 10, 10);
     }
+}
+
+// A file that changed after it was decoded ahead, even to bytes of the same
+// length, is loaded as it is now, without what was made from its old bytes.
+TEST(DecodeAhead, AFileChangedSinceItsDecodeAheadLoadsWhatItHoldsNow) {
+    TempFolder folder;
+    Bytes before = SolidJpeg(Rgb{200, 100, 50}), after = SolidJpeg(Rgb{20, 100, 250});
+    // Bytes past the end of the picture are not read by the decoder.
+    const size_t length = std::max(before.size(), after.size());
+    before.resize(length, 0);
+    after.resize(length, 0);
+    const std::string file = folder.Write("photo.jpg", before);
+    std::promise<void> decoded;
+    DecodeAheadJpegFile(file, {WholePictureWork([&](const TBitmap&) {
+                            decoded.set_value();
+                            return std::any(1);
+                        })});
+    decoded.get_future().wait();
+    folder.Write("photo.jpg", after);
+    TPicture taken;
+    taken.LoadFromFile(file);
+    EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*taken.Graphic()).MadeAhead().empty());
+    EXPECT_TRUE(Near(PixelOf(*taken.Graphic()->Pixels(), 10, 10), (Rgb{20, 100, 250}), 7));
 }
 
 // A batch that ends early forgets what it decoded ahead: the next load of

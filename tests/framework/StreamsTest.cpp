@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace pellix {
 namespace {
@@ -87,6 +89,44 @@ TEST(MemoryStreamTest, LoadFromStreamTakesAllAndKeepsItsPosition) {
     s.LoadFromStream(source);
     EXPECT_EQ(Content(s), "abcdef");
     EXPECT_EQ(s.Position(), 1);
+}
+
+// The file is what it reads, whether it matches the bytes expected or where
+// it differs from them: in the first piece, a later one, its last byte or its
+// length; a missing file raises as ReadWholeFile does.
+TEST(ReadWholeFileMatchingTest, TrueOnlyForExactlyTheFilesBytesAndTheFileOtherwise) {
+    const std::string path = (std::filesystem::temp_directory_path() / "pellix-matching-test.bin").string();
+    std::vector<uint8_t> file(200 * 1024 + 7);
+    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 31 + i / 251);
+    {
+        TMemoryStream out;
+        out.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+        out.SaveToFile(path);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> change;
+    };
+    const Case cases[] = {
+        {"the same", [](std::vector<uint8_t>&) {}},
+        {"first byte", [](std::vector<uint8_t>& b) { b[0] ^= 1; }},
+        {"in a later piece", [](std::vector<uint8_t>& b) { b[150 * 1024 + 3] ^= 0x80; }},
+        {"last byte", [](std::vector<uint8_t>& b) { b.back() ^= 1; }},
+        {"one byte longer", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> expected = file;
+        c.change(expected);
+        std::vector<uint8_t> bytes{1, 2, 3};
+        const bool same = ReadWholeFileMatching(path, expected, bytes);
+        EXPECT_EQ(same, expected == file);
+        if (!same) EXPECT_TRUE(bytes == file);
+    }
+    std::remove(path.c_str());
+    std::vector<uint8_t> bytes;
+    EXPECT_THROW(ReadWholeFileMatching(path, file, bytes), EFOpenError);
 }
 
 }  // namespace
