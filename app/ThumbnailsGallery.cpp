@@ -308,6 +308,21 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
     } end{*this, Screen->Cursor(), GetCurrentDir()};
     Screen->SetCursor(crHourGlass);
 
+    const int count = ListBox1->Items().Count();
+    // The next pictures are decoded, and stretched to their thumbnail's size,
+    // on workers while this one is done, the first ones from the start;
+    // loading still reads every file here, in order, so every message comes
+    // at its picture's turn, and a thumbnail made with other limits than
+    // these is stretched again.
+    const int ahead = static_cast<int>(kJpegDecodesAhead);
+    AheadWorks works{PreviewAhead(Panel1->ClientRect(), Image1->Stretch, Image1->Proportional, Image1->Center)};
+    if (Thumbnail)
+        works.push_back(StretchAhead(SpinEditMaxWidth->Value(), SpinEditMaxHeight->Value(),
+                                     CheckBoxProportional->Checked(), Thumbnail->ResampleFilter(),
+                                     static_cast<float>(Thumbnail->FilterRadius())));
+    auto decodeAhead = [&](int i) { DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i), works); };
+    for (int i = 0; i < std::min(count, ahead); ++i) decodeAhead(i);
+
     if (InputDir == OutputDir) {
         OutputDir += "thumbs\\";
         if (!DirectoryExists(OutputDir)) CreateDirectoryA(OutputDir.c_str(), nullptr);
@@ -324,19 +339,6 @@ void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
     SetCurrentDirectoryA(InputDir.c_str());
 
     int cellCount = 0;
-    const int count = ListBox1->Items().Count();
-    // The next pictures are decoded, and stretched to their thumbnail's size,
-    // on workers while this one is done; loading still reads every file here,
-    // in order, so every message comes at its picture's turn, and a thumbnail
-    // made with other limits than these is stretched again.
-    const int ahead = static_cast<int>(kJpegDecodesAhead);
-    AheadWorks works{PreviewAhead(Panel1->ClientRect(), Image1->Stretch, Image1->Proportional, Image1->Center)};
-    if (Thumbnail)
-        works.push_back(StretchAhead(SpinEditMaxWidth->Value(), SpinEditMaxHeight->Value(),
-                                     CheckBoxProportional->Checked(), Thumbnail->ResampleFilter(),
-                                     static_cast<float>(Thumbnail->FilterRadius())));
-    auto decodeAhead = [&](int i) { DecodeAheadJpegFile(InputDir + ListBox1->Items().Get(i), works); };
-    for (int i = 0; i < std::min(count, ahead); ++i) decodeAhead(i);
     for (int i = 0; i < count; ++i) {
         ++cellCount;
         LabelProcessing->SetCaption("Processing " + IntToStr(i + 1) + " of " + IntToStr(count));

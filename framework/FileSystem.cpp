@@ -14,6 +14,12 @@ std::string GetCurrentDir() {
     return length > 0 && length < needed ? std::string(buffer.data(), length) : std::string();
 }
 
+std::string ExpandFileName(const std::string& name) {
+    char path[MAX_PATH];
+    const DWORD n = GetFullPathNameA(name.c_str(), sizeof(path), path, nullptr);
+    return n > 0 && n < sizeof(path) ? std::string(path, n) : name;
+}
+
 bool DirectoryExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "framework/FileSystem.h"
 #include "framework/Streams.h"
 
 namespace pellix {
@@ -146,7 +147,8 @@ std::shared_ptr<DecodedAhead> AheadDecoder::PopOldest(std::unique_lock<std::mute
 
 void AheadDecoder::Start(const std::string& fileName, AheadWorks then) {
     auto request = std::make_shared<DecodedAhead>();
-    request->fileName = fileName;
+    // Named as the current folder has it now, whatever a worker's turn finds.
+    request->fileName = ExpandFileName(fileName);
     request->then = std::move(then);
     std::shared_ptr<DecodedAhead> dropped;  // freed after the lock is let go
     std::unique_lock<std::mutex> hold(lock_);

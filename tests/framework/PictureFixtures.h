@@ -311,6 +311,8 @@ public:
         for (const auto& f : files_) DeleteFileA(f.c_str());
         RemoveDirectoryA(path_.c_str());
     }
+    // Ends in a backslash.
+    const std::string& Path() const { return path_; }
     std::string Write(const std::string& name, const Bytes& bytes) {
         std::string file = path_ + name;
         HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -17,6 +17,7 @@
 
 #include "framework/Classes.h"
 #include "framework/ExtCtrls.h"
+#include "framework/FileSystem.h"
 #include "framework/Forms.h"
 #include "framework/Jpeg.h"
 #include "tests/framework/PictureFixtures.h"
@@ -220,6 +221,35 @@ TEST(DecodeAhead, AFileChangedSinceItsDecodeAheadLoadsWhatItHoldsNow) {
     taken.LoadFromFile(file);
     EXPECT_TRUE(dynamic_cast<const TJPEGImage&>(*taken.Graphic()).MadeAhead().empty());
     EXPECT_TRUE(Near(PixelOf(*taken.Graphic()->Pixels(), 10, 10), (Rgb{20, 100, 250}), 7));
+}
+
+// A name relative to the current folder is the file of the folder current
+// when the decode was asked for, though the workers get to it later.
+TEST(DecodeAhead, ARelativeNameIsTheFileOfTheFolderCurrentWhenAskedFor) {
+    TempFolder asked, later;
+    asked.Write("photo.jpg", SolidJpeg(Rgb{200, 100, 50}));
+    later.Write("photo.jpg", SolidJpeg(Rgb{20, 100, 250}));
+    // Every worker held until the current folder has changed.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const AheadWork held = [released](int32_t, int32_t) -> std::unique_ptr<TAheadWork> {
+        released.wait();
+        return nullptr;
+    };
+    for (size_t i = 0; i < kJpegDecodeThreads; ++i)
+        DecodeAheadJpegFile(asked.Write("held" + std::to_string(i) + ".jpg", SolidJpeg(Rgb{0, 0, 0})), {held});
+    const std::string folder = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDirectoryA(asked.Path().c_str()));
+    DecodeAheadJpegFile("photo.jpg", {WholePictureWork([](const TBitmap&) { return std::any(1); })});
+    ASSERT_TRUE(SetCurrentDirectoryA(later.Path().c_str()));
+    release.set_value();
+
+    TPicture picture;
+    picture.LoadFromFile(asked.Path() + "photo.jpg");
+    SetCurrentDirectoryA(folder.c_str());
+    EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*picture.Graphic()).MadeAhead().empty());
+    EXPECT_TRUE(Near(PixelOf(*picture.Graphic()->Pixels(), 10, 10), (Rgb{200, 100, 50}), 7));
+    ForgetJpegDecodesAhead();
 }
 
 // A batch that ends early forgets what it decoded ahead: the next load of
