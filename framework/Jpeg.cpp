@@ -1,6 +1,5 @@
 #include "framework/Jpeg.h"
 
-#include <algorithm>
 #include <any>
 #include <condition_variable>
 #include <deque>
@@ -55,7 +54,7 @@ public:
     }
 
     void Start(const std::string& fileName, AheadWorks then);
-    bool Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
+    void Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
               std::vector<std::any>& madeAhead);
     void TakeFile(const std::string& fileName, std::vector<uint8_t>& data, bool& decodes,
                   std::exception_ptr& failure, std::vector<std::any>& madeAhead);
@@ -64,6 +63,10 @@ public:
 private:
     void Serve();
     std::shared_ptr<DecodedAhead> PopOldest(std::unique_lock<std::mutex>& hold);
+    // The oldest request once it is over; none when there is none.
+    std::shared_ptr<DecodedAhead> NextResult();
+    static void Give(DecodedAhead& result, bool& decodes, std::exception_ptr& failure,
+                     std::vector<std::any>& madeAhead);
 
     std::mutex lock_;
     std::condition_variable wake_, done_;
@@ -167,26 +170,31 @@ void AheadDecoder::Start(const std::string& fileName, AheadWorks then) {
     wake_.notify_one();
 }
 
+std::shared_ptr<DecodedAhead> AheadDecoder::NextResult() {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (requests_.empty()) return nullptr;
+    return PopOldest(hold);
+}
+
+void AheadDecoder::Give(DecodedAhead& result, bool& decodes, std::exception_ptr& failure,
+                        std::vector<std::any>& madeAhead) {
+    decodes = result.decodes;
+    failure = result.failure;
+    madeAhead = std::move(result.madeAhead);
+}
+
 // What a decode ahead found for exactly these bytes: whether they decode (or
 // the error they raise) and what its works made. Requests before the
 // matching one were not wanted and are dropped; one that gave up, as the
 // oldest, is taken to be this picture's, so that the requests after it stay
 // for their own pictures.
-bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
+void AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::exception_ptr& failure,
                         std::vector<std::any>& madeAhead) {
-    for (;;) {
-        std::shared_ptr<DecodedAhead> result;
-        {
-            std::unique_lock<std::mutex> hold(lock_);
-            if (requests_.empty()) return false;
-            result = PopOldest(hold);
-        }
-        if (result->bytes.empty()) return false;
+    while (std::shared_ptr<DecodedAhead> result = NextResult()) {
+        if (result->bytes.empty()) return;
         if (result->bytes != bytes) continue;
-        decodes = result->decodes;
-        failure = result->failure;
-        madeAhead = std::move(result->madeAhead);
-        return decodes || failure != nullptr;
+        Give(*result, decodes, failure, madeAhead);
+        return;
     }
 }
 
@@ -195,21 +203,13 @@ bool AheadDecoder::Take(const std::vector<uint8_t>& bytes, bool& decodes, std::e
 void AheadDecoder::TakeFile(const std::string& fileName, std::vector<uint8_t>& data, bool& decodes,
                             std::exception_ptr& failure, std::vector<std::any>& madeAhead) {
     bool read = false;  // data holds the file's bytes
-    for (;;) {
-        std::shared_ptr<DecodedAhead> result;
-        {
-            std::unique_lock<std::mutex> hold(lock_);
-            if (requests_.empty()) break;
-            result = PopOldest(hold);
-        }
+    while (std::shared_ptr<DecodedAhead> result = NextResult()) {
         if (result->bytes.empty()) break;
         const bool same = read ? result->bytes == data : ReadWholeFileMatching(fileName, result->bytes, data);
         read = true;
         if (!same) continue;
         data = std::move(result->bytes);
-        decodes = result->decodes;
-        failure = result->failure;
-        madeAhead = std::move(result->madeAhead);
+        Give(*result, decodes, failure, madeAhead);
         return;
     }
     if (!read) data = ReadWholeFile(fileName);
