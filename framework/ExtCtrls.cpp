@@ -285,8 +285,8 @@ RECT TImage::DestRectFor(int pw, int ph, int cw, int ch, bool stretch, bool prop
 
 namespace {
 
-// The first of up to 4 samples spread over [from, to) of a source side, and
-// how many there are.
+// Up to 4 samples spread evenly over the part of a source side behind
+// target index.
 std::vector<int32_t> Samples(int64_t index, int64_t sourceLength, int64_t targetLength) {
     const auto from = static_cast<int32_t>(index * sourceLength / targetLength);
     const int32_t to = std::max(from + 1, static_cast<int32_t>((index + 1) * sourceLength / targetLength));

@@ -188,20 +188,6 @@ void ReadRow(Decompressor& d, JSAMPROW cmykRow, uint8_t* out) {
 
 }  // namespace
 
-void DecodeJpeg(const uint8_t* data, size_t size, const PixelRows& target) {
-    RequireSize(size);
-    Decompressor d;
-    if (setjmp(d.errors.jump)) throw EJPEGError(d.errors.message);
-    const bool cmyk = StartDecoding(d, data, size);
-    if (static_cast<int64_t>(d.cinfo.image_width) != target.Width ||
-        static_cast<int64_t>(d.cinfo.image_height) != target.Height)
-        throw EJPEGError("JPEG picture does not fit its target");
-    const JSAMPROW cmykRow = CmykRow(d, cmyk);
-    while (d.cinfo.output_scanline < d.cinfo.output_height)
-        ReadRow(d, cmykRow, target.Row(static_cast<int32_t>(d.cinfo.output_scanline)));
-    jpeg_finish_decompress(&d.cinfo);
-}
-
 // Each call that enters the library sets its own jump back: the jump lands
 // in a frame that holds no C++ object, and the sink is called outside them.
 JpegBandReader::JpegBandReader(const uint8_t* data, size_t size) : d_(std::make_unique<Decompressor>()) {
@@ -228,6 +214,13 @@ int32_t JpegBandReader::ReadRows(uint8_t* rows, ptrdiff_t step, int32_t maxRows)
         jpeg_finish_decompress(&d.cinfo);
     }
     return count;
+}
+
+void DecodeJpeg(const uint8_t* data, size_t size, const PixelRows& target) {
+    JpegBandReader reader(data, size);
+    if (reader.Width() != target.Width || reader.Height() != target.Height)
+        throw EJPEGError("JPEG picture does not fit its target");
+    reader.ReadRows(target.Row0, target.RowStep, target.Height);
 }
 
 void DecodeJpegBands(const uint8_t* data, size_t size, int32_t bandHeight, const JpegBandSink& sink) {

@@ -54,10 +54,6 @@ void CopyRows(const TBitmap& from, TBitmap& to) {
     for (int y = 0; y < from.Height(); ++y) std::memcpy(to.ScanLine(y), from.ScanLine(y), row);
 }
 
-}  // namespace
-
-namespace {
-
 // The stretch a thumbnail of a picture of this size will ask for, made from
 // the rows as they are decoded.
 class StretchWork : public TAheadWork {

@@ -300,28 +300,44 @@ TEST(DecodeAhead, AFileThatCouldNotBeReadAheadCostsOnlyItsOwnDecode) {
     ForgetJpegDecodesAhead();
 }
 
+// A stretched image of the given size at the corner of a shown form.
+class ImageOnForm {
+public:
+    ImageOnForm(int width, int height) : form_(new TForm(nullptr)), image_(new TImage(form_.get())) {
+        form_->SetBounds(10, 10, 300, 300);
+        image_->SetParent(form_.get());  // owned by the form
+        image_->SetBounds(0, 0, width, height);
+        image_->Stretch = true;
+    }
+    TImage& Image() { return *image_; }
+    // The pixel at x, y once the form is shown and wholly painted.
+    Rgb Shown(int x, int y) {
+        form_->Show();
+        test::PumpMessages();
+        RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(form_->Handle());
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(form_->Handle(), dc);
+        return {GetRValue(c), GetGValue(c), GetBValue(c)};
+    }
+
+private:
+    std::unique_ptr<TForm, ComponentFree> form_;
+    TImage* image_;
+};
+
 TEST(ImagePreview, ShowsALargePictureAveragedAtItsPaintedSize) {
-    std::unique_ptr<TForm, ComponentFree> form(new TForm(nullptr));
-    form->SetBounds(10, 10, 300, 300);
-    auto* image = new TImage(form.get());  // owned by the form
-    image->SetParent(form.get());
-    image->SetBounds(0, 0, 100, 100);
-    image->Stretch = true;
+    ImageOnForm shown(100, 100);
     // Columns alternating black and white: a smooth preview is grey, a
     // picked one black or white.
     TBitmap stripes;
     Paint(stripes, 400, 400, [](int x, int) { return x % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; });
-    image->Picture()->SetGraphic(&stripes);
-    form->Show();
-    test::PumpMessages();
-    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    shown.Image().Picture()->SetGraphic(&stripes);
 
-    HDC dc = GetDC(form->Handle());
-    COLORREF c = GetPixel(dc, 50, 50);
-    ReleaseDC(form->Handle(), dc);
-    EXPECT_NEAR(GetRValue(c), 127, 8);
-    EXPECT_NEAR(GetGValue(c), 127, 8);
-    EXPECT_NEAR(GetBValue(c), 127, 8);
+    const Rgb c = shown.Shown(50, 50);
+    EXPECT_NEAR(c.r, 127, 8);
+    EXPECT_NEAR(c.g, 127, 8);
+    EXPECT_NEAR(c.b, 127, 8);
 }
 
 // Rows given in bands, in any order, shrink as the whole picture does.
@@ -361,27 +377,16 @@ TEST(ImagePreview, TakesTheShrinkMadeAheadOnlyAtItsPaintedSize) {
     };
     for (const Case& made : {Case{160, 120, true}, Case{100, 75, false}}) {
         SCOPED_TRACE(testing::Message() << "made at " << made.width << "x" << made.height);
-        std::unique_ptr<TForm, ComponentFree> form(new TForm(nullptr));
-        form->SetBounds(10, 10, 300, 300);
-        auto* image = new TImage(form.get());  // owned by the form
-        image->SetParent(form.get());
-        image->SetBounds(0, 0, 160, 120);
-        image->Stretch = true;
+        ImageOnForm image(160, 120);
         const AheadWork markerShrink = WholePictureWork([&](const TBitmap&) -> std::any {
             auto pixels = std::make_shared<TBitmap>();
             Paint(*pixels, made.width, made.height, [&](int, int) { return marker; });
             return ShrunkPicture{std::move(pixels)};
         });
         DecodeAheadJpegFile(file, {markerShrink});
-        image->Picture()->LoadFromFile(file);
-        form->Show();
-        test::PumpMessages();
-        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        image.Image().Picture()->LoadFromFile(file);
 
-        HDC dc = GetDC(form->Handle());
-        const COLORREF c = GetPixel(dc, 40, 30);
-        ReleaseDC(form->Handle(), dc);
-        const Rgb shown{GetRValue(c), GetGValue(c), GetBValue(c)};
+        const Rgb shown = image.Shown(40, 30);
         EXPECT_EQ(Near(shown, marker, 8), made.taken) << shown;
         if (!made.taken) EXPECT_TRUE(Near(shown, Quadrant(0, 0, 640, 480), 12)) << shown;
         ForgetJpegDecodesAhead();
