@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -14,6 +15,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PELLIX_QUAD_TAPS 1
 #endif
 
 namespace pellix {
@@ -297,11 +302,22 @@ struct PackedLists {
     std::vector<ptrdiff_t> pairOffsets;
     std::vector<uint32_t> firstPair;
     std::vector<uint8_t> vector;
+    // Four neighbouring pixels per entry for targets whose taps are side by
+    // side along a row with small weights: the weights as bytes, in the
+    // order the pixels' bytes are shuffled into (blue 0-3, green 0-3, red
+    // 0-3, then four unused), and where the first tap's pixel starts.
+    std::vector<int8_t> quadWeights;
+    std::vector<uint32_t> firstQuad;
+    std::vector<ptrdiff_t> quadStart;
+    std::vector<uint8_t> quads;
+    bool wide = CpuHas256BitIntegers();
 
-    // A 4-byte load at an offset must end within lineBytes.
+    // A 4-byte load at an offset must end within lineBytes, a 16-byte load
+    // of four pixels as well.
     PackedLists(const std::vector<ContributorList>& lists, ptrdiff_t step, ptrdiff_t lineBytes) {
         first.push_back(0);
         firstPair.push_back(0);
+        firstQuad.push_back(0);
         for (const auto& list : lists) {
             uint32_t total = 0;
             bool ok = true;
@@ -327,7 +343,63 @@ struct PackedLists {
             totals.push_back(total);
             reciprocals.push_back(Reciprocal(total));
             vector.push_back(ok);
+            AddQuads(list, step, lineBytes);
         }
+    }
+
+private:
+    // pmaddubsw adds two byte products into 16 bits and saturates: exact
+    // while each pair of weights has magnitudes adding up to at most 128.
+    static bool QuadsFit(const ContributorList& list, ptrdiff_t step, ptrdiff_t lineBytes) {
+        if (step != 3 || list.Count == 0 || !QuadTapsRun()) return false;
+        const int32_t first = list.Contributors[0].Pixel;
+        for (int32_t k = 0; k < list.Count; ++k) {
+            const Contributor& c = list.Contributors[k];
+            if (c.Pixel != first + k || c.Weight < -128 || c.Weight > 127) return false;
+            if (k % 2 == 1 && std::abs(c.Weight) + std::abs(list.Contributors[k - 1].Weight) > 128) return false;
+        }
+        const ptrdiff_t lastLoad = first * step + 12 * static_cast<ptrdiff_t>((list.Count - 1) / 4);
+        return lastLoad + 16 <= lineBytes;
+    }
+
+    void AddQuads(const ContributorList& list, ptrdiff_t step, ptrdiff_t lineBytes) {
+        const bool fit = QuadsFit(list, step, lineBytes);
+        quads.push_back(fit);
+        quadStart.push_back(fit ? list.Contributors[0].Pixel * step : 0);
+        if (fit) {
+            for (int32_t k = 0; k < list.Count; k += 4) {
+                int8_t four[4] = {};
+                for (int32_t i = 0; i < 4 && k + i < list.Count; ++i)
+                    four[i] = static_cast<int8_t>(list.Contributors[k + i].Weight);
+                for (int channel = 0; channel < 3; ++channel) quadWeights.insert(quadWeights.end(), four, four + 4);
+                quadWeights.insert(quadWeights.end(), 4, 0);
+            }
+        }
+        firstQuad.push_back(static_cast<uint32_t>(quadWeights.size() / 16));
+    }
+
+    static bool QuadTapsRun() {
+#if defined(PELLIX_QUAD_TAPS)
+        static const bool has = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("ssse3") != 0;
+        }();
+        return has;
+#else
+        return false;
+#endif
+    }
+
+    static bool CpuHas256BitIntegers() {
+#if defined(PELLIX_QUAD_TAPS)
+        static const bool has = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0;
+        }();
+        return has;
+#else
+        return false;
+#endif
     }
 };
 
@@ -414,6 +486,84 @@ void VectorPixels2(const PackedLists& lists, size_t j, const uint8_t* lineA, con
 }
 #endif
 
+#if defined(PELLIX_QUAD_TAPS)
+// Four taps at once: the four pixels' bytes shuffled channel by channel,
+// multiplied by byte weights and added in pairs (pmaddubsw), the pairs added
+// into 32-bit lanes (pmaddwd by 1). Sums of integers, so the same as the
+// scalar ones in any order.
+struct QuadSums {
+    __m128i order, ones;
+};
+
+__attribute__((target("ssse3"))) inline QuadSums QuadConstants() {
+    return {_mm_setr_epi8(0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11, -128, -128, -128, -128), _mm_set1_epi16(1)};
+}
+
+__attribute__((target("ssse3"))) inline __m128i QuadProducts(const QuadSums& c, const uint8_t* at, __m128i weights) {
+    const __m128i pixels = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), c.order);
+    return _mm_madd_epi16(_mm_maddubs_epi16(pixels, weights), c.ones);
+}
+
+__attribute__((target("ssse3"))) void QuadPixels2(const PackedLists& lists, size_t j, const uint8_t* lineA,
+                                                 const uint8_t* lineB, uint8_t* outA, uint8_t* outB) {
+    const QuadSums c = QuadConstants();
+    __m128i sumA = _mm_setzero_si128(), sumB = sumA;
+    const ptrdiff_t start = lists.quadStart[j];
+    const uint8_t* atA = lineA + start;
+    const uint8_t* atB = lineB + start;
+    const int8_t* w = lists.quadWeights.data() + 16 * static_cast<size_t>(lists.firstQuad[j]);
+    for (uint32_t q = lists.firstQuad[j]; q < lists.firstQuad[j + 1]; ++q, atA += 12, atB += 12, w += 16) {
+        const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+        sumA = _mm_add_epi32(sumA, QuadProducts(c, atA, weights));
+        sumB = _mm_add_epi32(sumB, QuadProducts(c, atB, weights));
+    }
+    alignas(16) uint32_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sumA);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), sumB);
+    const Divider divide{lists.totals[j], lists.reciprocals[j]};
+    PutChannels(outA, lanes[0], lanes[1], lanes[2], divide);
+    PutChannels(outB, lanes[4], lanes[5], lanes[6], divide);
+}
+
+// The same with both rows in one 256-bit register, a row per half.
+__attribute__((target("avx2"))) void QuadPixels2Wide(const PackedLists& lists, size_t j, const uint8_t* lineA,
+                                                    const uint8_t* lineB, uint8_t* outA, uint8_t* outB) {
+    const __m256i order = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11, -128, -128, -128, -128));
+    const __m256i ones = _mm256_set1_epi16(1);
+    __m256i sum = _mm256_setzero_si256();
+    const ptrdiff_t start = lists.quadStart[j];
+    const uint8_t* atA = lineA + start;
+    const uint8_t* atB = lineB + start;
+    const int8_t* w = lists.quadWeights.data() + 16 * static_cast<size_t>(lists.firstQuad[j]);
+    for (uint32_t q = lists.firstQuad[j]; q < lists.firstQuad[j + 1]; ++q, atA += 12, atB += 12, w += 16) {
+        const __m256i weights = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+        const __m256i pixels = _mm256_shuffle_epi8(
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(atB), reinterpret_cast<const __m128i*>(atA)), order);
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_maddubs_epi16(pixels, weights), ones));
+    }
+    // Unaligned: the 64-bit Windows compiler cannot align its stack to 32.
+    uint32_t lanes[8];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), sum);
+    const Divider divide{lists.totals[j], lists.reciprocals[j]};
+    PutChannels(outA, lanes[0], lanes[1], lanes[2], divide);
+    PutChannels(outB, lanes[4], lanes[5], lanes[6], divide);
+}
+
+__attribute__((target("ssse3"))) void QuadPixel(const PackedLists& lists, size_t j, const uint8_t* line,
+                                               uint8_t* out) {
+    const QuadSums c = QuadConstants();
+    __m128i sum = _mm_setzero_si128();
+    const uint8_t* at = line + lists.quadStart[j];
+    const int8_t* w = lists.quadWeights.data() + 16 * static_cast<size_t>(lists.firstQuad[j]);
+    for (uint32_t q = lists.firstQuad[j]; q < lists.firstQuad[j + 1]; ++q, at += 12, w += 16)
+        sum = _mm_add_epi32(sum, QuadProducts(c, at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w))));
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
+    PutChannels(out, lanes[0], lanes[1], lanes[2], {lists.totals[j], lists.reciprocals[j]});
+}
+#endif
+
 // Lines of the source (rows, or columns of the work rows) into their targets:
 // line n starts at first + n * lineStep and writes from out + n * outLineStep,
 // target after target outStep apart.
@@ -427,6 +577,12 @@ void FilterLines(const PackedLists& lists, const uint8_t* first, ptrdiff_t lineS
         uint8_t* outA = out + n * outLineStep;
         for (size_t j = 0; j < count; ++j) {
             uint8_t* at = outA + static_cast<ptrdiff_t>(j) * outStep;
+#if defined(PELLIX_QUAD_TAPS)
+            if (lists.quads[j]) {
+                (lists.wide ? QuadPixels2Wide : QuadPixels2)(lists, j, lineA, lineA + lineStep, at, at + outLineStep);
+                continue;
+            }
+#endif
             if (lists.vector[j]) {
                 VectorPixels2(lists, j, lineA, lineA + lineStep, at, at + outLineStep);
             } else {
@@ -440,6 +596,12 @@ void FilterLines(const PackedLists& lists, const uint8_t* first, ptrdiff_t lineS
         const uint8_t* line = first + n * lineStep;
         for (size_t j = 0; j < count; ++j) {
             uint8_t* at = out + n * outLineStep + static_cast<ptrdiff_t>(j) * outStep;
+#if defined(PELLIX_QUAD_TAPS)
+            if (lists.quads[j]) {
+                QuadPixel(lists, j, line, at);
+                continue;
+            }
+#endif
 #if defined(__SSE2__)
             if (lists.vector[j]) {
                 VectorPixel(lists, j, line, at);

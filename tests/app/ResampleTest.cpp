@@ -318,7 +318,9 @@ void PlainResample(FilterKernel kernel, const PixelRows& source, const PixelRows
 TEST(ResamplePixels, MatchesThePlainAlgorithmWithEveryFilter) {
     for (int k = 0; k < FilterKindCount; ++k) {
         auto kind = static_cast<FilterKind>(k);
-        for (auto [sw, sh, dw, dh] : std::vector<std::array<int32_t, 4>>{{67, 45, 20, 13}, {13, 9, 40, 31}, {50, 1, 7, 3}}) {
+        // Strong shrinks too, whose small weights the rows take four at a time.
+        for (auto [sw, sh, dw, dh] : std::vector<std::array<int32_t, 4>>{
+                 {67, 45, 20, 13}, {13, 9, 40, 31}, {50, 1, 7, 3}, {403, 6, 19, 3}, {1001, 3, 47, 2}}) {
             SCOPED_TRACE(testing::Message() << "filter " << k << ", " << sw << "x" << sh << " to " << dw << "x" << dh);
             Picture source(sw, sh, true);
             source.FillRandom(static_cast<unsigned>(k * 100 + sw));
