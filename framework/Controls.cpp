@@ -591,6 +591,9 @@ void TWinControl::PaintControls(HDC dc) {
     for (TControl* c : controls_) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (g == nullptr || !g->Visible()) continue;
+        // Only what this paint may change: the rest stays as it is on screen.
+        const RECT bounds{g->Left(), g->Top(), g->Left() + g->Width(), g->Top() + g->Height()};
+        if (!RectVisible(dc, &bounds)) continue;
         // The next control, or the caller, gets the DC as it was, also when this one raises.
         struct SavedState {
             HDC dc;

@@ -456,6 +456,8 @@ TEST_F(WindowProcTest, APaintThatRaisesIsShownOnceAndStillEndsThePaint) {
 
     // A DC handed in comes back with its origin and clipping as they were.
     HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(300, 200, 1, 1, nullptr);  // room for the control
+    HGDIOBJ before = SelectObject(memory, canvas);
     EXPECT_THROW(form->PaintControls(memory), Exception);
     POINT origin{-1, -1};
     GetViewportOrgEx(memory, &origin);
@@ -464,9 +466,43 @@ TEST_F(WindowProcTest, APaintThatRaisesIsShownOnceAndStillEndsThePaint) {
     HRGN clip = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetClipRgn(memory, clip), 0) << "clipped to the control";
     DeleteObject(clip);
+    SelectObject(memory, before);
+    DeleteObject(canvas);
     DeleteDC(memory);
     graphic->WindowProc = own;
     Application->OnShowException = nullptr;
+}
+
+// A paint of part of the window paints the windowless controls in that part
+// only; the others stay as they are on the screen.
+TEST_F(WindowProcTest, APaintReachesOnlyTheWindowlessControlsInItsPart) {
+    std::vector<std::string> painted;
+    auto add = [&](const char* name, int left) {
+        auto* graphic = new TGraphicControl(form.get());  // owned by the form
+        graphic->SetParent(form.get());
+        graphic->SetBounds(left, 40, 60, 30);
+        TWndMethod own = graphic->WindowProc;
+        graphic->WindowProc = [&painted, name, own](TMessage& m) {
+            if (m.Msg == WM_PAINT) painted.push_back(name);
+            own(m);
+        };
+        return graphic;
+    };
+    add("left", 20);
+    TGraphicControl* middle = add("middle", 100);
+    add("right", 180);
+    form->Show();
+    UpdateWindow(form->Handle());
+
+    painted.clear();
+    middle->Invalidate();
+    UpdateWindow(form->Handle());
+    EXPECT_EQ(painted, std::vector<std::string>{"middle"});
+
+    painted.clear();
+    const RECT both{70, 50, 120, 60};  // the right edge of one and the left of the next
+    RedrawWindow(form->Handle(), &both, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(painted, (std::vector<std::string>{"left", "middle"}));
 }
 
 }  // namespace
