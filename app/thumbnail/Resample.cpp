@@ -504,28 +504,7 @@ __attribute__((target("ssse3"))) inline __m128i QuadProducts(const QuadSums& c, 
     return _mm_madd_epi16(_mm_maddubs_epi16(pixels, weights), c.ones);
 }
 
-__attribute__((target("ssse3"))) void QuadPixels2(const PackedLists& lists, size_t j, const uint8_t* lineA,
-                                                 const uint8_t* lineB, uint8_t* outA, uint8_t* outB) {
-    const QuadSums c = QuadConstants();
-    __m128i sumA = _mm_setzero_si128(), sumB = sumA;
-    const ptrdiff_t start = lists.quadStart[j];
-    const uint8_t* atA = lineA + start;
-    const uint8_t* atB = lineB + start;
-    const int8_t* w = lists.quadWeights.data() + 16 * static_cast<size_t>(lists.firstQuad[j]);
-    for (uint32_t q = lists.firstQuad[j]; q < lists.firstQuad[j + 1]; ++q, atA += 12, atB += 12, w += 16) {
-        const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
-        sumA = _mm_add_epi32(sumA, QuadProducts(c, atA, weights));
-        sumB = _mm_add_epi32(sumB, QuadProducts(c, atB, weights));
-    }
-    alignas(16) uint32_t lanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sumA);
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), sumB);
-    const Divider divide{lists.totals[j], lists.reciprocals[j]};
-    PutChannels(outA, lanes[0], lanes[1], lanes[2], divide);
-    PutChannels(outB, lanes[4], lanes[5], lanes[6], divide);
-}
-
-// The same with both rows in one 256-bit register, a row per half.
+// Two rows at once, one in each half of a 256-bit register.
 __attribute__((target("avx2"))) void QuadPixels2Wide(const PackedLists& lists, size_t j, const uint8_t* lineA,
                                                     const uint8_t* lineB, uint8_t* outA, uint8_t* outB) {
     const __m256i order = _mm256_broadcastsi128_si256(
@@ -578,8 +557,13 @@ void FilterLines(const PackedLists& lists, const uint8_t* first, ptrdiff_t lineS
         for (size_t j = 0; j < count; ++j) {
             uint8_t* at = outA + static_cast<ptrdiff_t>(j) * outStep;
 #if defined(PELLIX_QUAD_TAPS)
+            if (lists.quads[j] && lists.wide) {
+                QuadPixels2Wide(lists, j, lineA, lineA + lineStep, at, at + outLineStep);
+                continue;
+            }
             if (lists.quads[j]) {
-                (lists.wide ? QuadPixels2Wide : QuadPixels2)(lists, j, lineA, lineA + lineStep, at, at + outLineStep);
+                QuadPixel(lists, j, lineA, at);
+                QuadPixel(lists, j, lineA + lineStep, at + outLineStep);
                 continue;
             }
 #endif
