@@ -12,6 +12,7 @@
 #include <mutex>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -638,14 +639,37 @@ void StretchPixels(FilterKind kind, float radius, const PixelRows& source, const
     ResamplePixels(KernelOf(kind), source, target, radius, threads);
 }
 
+namespace {
+
+// The work rows of the last stretch on this thread, kept for the next one:
+// memory the system takes back comes back new, and new memory is slow to
+// touch the first time.
+constexpr size_t kLargestKeptWork = 16u << 20;
+thread_local std::vector<uint8_t> t_keptWork;
+
+std::vector<uint8_t> WorkRows(size_t size) {
+    std::vector<uint8_t> rows = std::exchange(t_keptWork, {});
+    rows.resize(size);
+    return rows;
+}
+
+void KeepWorkRows(std::vector<uint8_t>&& rows) {
+    if (rows.capacity() <= kLargestKeptWork && rows.capacity() > t_keptWork.capacity()) t_keptWork = std::move(rows);
+}
+
+}  // namespace
+
 struct RowStretcher::Passes {
     Passes(const std::vector<ContributorList>& columnLists, std::vector<ContributorList> rowLists,
            int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth)
         : horizontal(columnLists, 3, static_cast<ptrdiff_t>(sourceWidth) * 3),
           rows(std::move(rowLists)),
           sourceWidth(sourceWidth),
-          workPixels(static_cast<size_t>(targetWidth) * 3 * static_cast<size_t>(sourceHeight) + 4),
+          workPixels(WorkRows(static_cast<size_t>(targetWidth) * 3 * static_cast<size_t>(sourceHeight) + 4)),
           work{workPixels.data(), targetWidth, sourceHeight, static_cast<ptrdiff_t>(targetWidth) * 3} {}
+    ~Passes() { KeepWorkRows(std::move(workPixels)); }
+    Passes(const Passes&) = delete;
+    Passes& operator=(const Passes&) = delete;
 
     PackedLists horizontal;
     std::vector<ContributorList> rows;
