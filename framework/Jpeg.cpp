@@ -20,6 +20,7 @@ struct TJPEGImage::Shared {
     std::exception_ptr failure;       // a failed decode is not tried again
     bool decodes = false;             // decoded ahead; its pixels were let go
     std::vector<std::any> madeAhead;
+    ~Shared();
 };
 
 TJPEGImage::TJPEGImage() = default;
@@ -59,6 +60,10 @@ public:
     void TakeFile(const std::string& fileName, std::vector<uint8_t>& data, bool& decodes,
                   std::exception_ptr& failure, std::vector<std::any>& madeAhead);
     void Forget();
+    // A picture's file bytes it lets go while decodes are ahead: their
+    // memory serves a later file, as memory given back comes back new and
+    // is slow to touch the first time.
+    void KeepBytes(std::vector<uint8_t>&& bytes);
 
 private:
     void Serve();
@@ -73,7 +78,11 @@ private:
     std::deque<std::shared_ptr<DecodedAhead>> requests_;
     size_t waiting_ = 0;  // requests at the back that no thread has begun
     size_t threads_ = 0;
+    std::vector<std::vector<uint8_t>> spareBytes_;
 };
+
+// Smaller blocks come from memory the process keeps anyway.
+constexpr size_t kSmallestKeptBytes = 1u << 20;
 
 // Rows decoded at a time: small enough to stay in the worker's cache while
 // every work reads them.
@@ -93,7 +102,7 @@ void RunWork(std::unique_ptr<TAheadWork>& work, const Step& step) {
 
 void DecodeFile(DecodedAhead& request) {
     try {
-        request.bytes = ReadWholeFile(request.fileName);
+        ReadWholeFileInto(request.fileName, request.bytes);
         const JpegHeader header = ReadJpegHeader(request.bytes.data(), request.bytes.size());
         std::vector<std::unique_ptr<TAheadWork>> works;
         for (const AheadWork& make : request.then) {
@@ -132,6 +141,10 @@ void AheadDecoder::Serve() {
     for (;;) {
         wake_.wait(hold, [this] { return waiting_ > 0; });
         std::shared_ptr<DecodedAhead> request = requests_[requests_.size() - waiting_--];
+        if (!spareBytes_.empty()) {
+            request->bytes = std::move(spareBytes_.back());
+            spareBytes_.pop_back();
+        }
         hold.unlock();
         DecodeFile(*request);
         hold.lock();
@@ -218,8 +231,21 @@ void AheadDecoder::TakeFile(const std::string& fileName, std::vector<uint8_t>& d
 void AheadDecoder::Forget() {
     // Declared before the lock, so freed after it is let go.
     std::vector<std::shared_ptr<DecodedAhead>> dropped;
+    std::vector<std::vector<uint8_t>> spares;
     std::unique_lock<std::mutex> hold(lock_);
     while (!requests_.empty()) dropped.push_back(PopOldest(hold));
+    spares.swap(spareBytes_);
+}
+
+void AheadDecoder::KeepBytes(std::vector<uint8_t>&& bytes) {
+    if (bytes.capacity() < kSmallestKeptBytes) return;
+    std::vector<uint8_t> dropped;  // freed after the lock is let go
+    std::lock_guard<std::mutex> hold(lock_);
+    if (requests_.empty() || spareBytes_.size() >= kJpegDecodeThreads) {
+        dropped = std::move(bytes);
+        return;
+    }
+    spareBytes_.push_back(std::move(bytes));
 }
 
 // Every pixel is written; a failed decode's bitmap is dropped with the error.
@@ -232,6 +258,8 @@ std::unique_ptr<TBitmap> DecodeToBitmap(const std::vector<uint8_t>& bytes, int w
 }
 
 }  // namespace
+
+TJPEGImage::Shared::~Shared() { AheadDecoder::Shared().KeepBytes(std::move(data)); }
 
 void DecodeAheadJpegFile(const std::string& fileName, AheadWorks then) {
     AheadDecoder::Shared().Start(fileName, std::move(then));

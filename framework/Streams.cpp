@@ -118,12 +118,17 @@ void ReadExactly(std::ifstream& in, uint8_t* into, std::streamoff count) {
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFileInto(fileName, bytes);
+    return bytes;
+}
+
+void ReadWholeFileInto(const std::string& fileName, std::vector<uint8_t>& bytes) {
     std::ifstream in;
     const std::streamoff size = OpenWhole(in, fileName);
     // One read of the whole file: pictures run to megabytes.
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(size));
     ReadExactly(in, bytes.data(), size);
-    return bytes;
 }
 
 bool ReadWholeFileMatching(const std::string& fileName, const std::vector<uint8_t>& expected,

@@ -65,6 +65,8 @@ private:
 std::vector<uint8_t> ReadRest(TStream& stream);
 // The whole file in one read, with the errors of TMemoryStream::LoadFromFile.
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+// The same into bytes, whose memory is used again where it is large enough.
+void ReadWholeFileInto(const std::string& fileName, std::vector<uint8_t>& bytes);
 // Reads the file as ReadWholeFile does, comparing it with expected as it
 // goes: true when the file holds exactly those bytes, which then need not be
 // held twice; false with the file's bytes in bytes. Errors as ReadWholeFile.
