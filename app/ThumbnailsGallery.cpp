@@ -287,10 +287,7 @@ void TThumbnailsForm::ShowThumbnailSize() {
 
 // ------------------------------------------------------------------- batch
 
-void TThumbnailsForm::RepaintLabelNow() {
-    LabelProcessing->Invalidate();
-    if (HandleAllocated()) UpdateWindow(Handle());
-}
+void TThumbnailsForm::RepaintLabelNow() { LabelProcessing->Repaint(); }
 
 void TThumbnailsForm::ButtonThumbnailsClick(TObject*) {
     // The folder, cursor and label come back however the batch ends.

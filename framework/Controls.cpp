@@ -231,6 +231,27 @@ void TGraphicControl::Invalidate() {
     InvalidateRect(p->Handle(), &r, TRUE);
 }
 
+void TGraphicControl::Repaint() {
+    TWinControl* p = Parent();
+    if (p == nullptr || !p->HandleAllocated() || !Visible()) return;
+    if (!Opaque()) {
+        Invalidate();
+        UpdateWindow(p->Handle());
+        return;
+    }
+    // Nothing of the parent shows through, so it need not paint at all.
+    struct ParentDc {
+        HWND window;
+        HDC dc = GetDC(window);
+        ~ParentDc() {
+            if (dc != nullptr) ReleaseDC(window, dc);
+        }
+    } parent{p->Handle()};
+    if (parent.dc == nullptr) return;
+    IntersectClipRect(parent.dc, Left(), Top(), Left() + Width(), Top() + Height());
+    p->PaintControls(parent.dc);
+}
+
 // ------------------------------------------------------------- TWinControl
 
 WNDPROC RegisterFrameworkClass(const TCreateParams& params) {

@@ -167,6 +167,11 @@ public:
     using TControl::TControl;
     std::string ClassName() const override { return "TGraphicControl"; }
     void Invalidate() override;
+    // At once: a control that covers its whole rectangle is drawn straight
+    // onto its parent; any other has the parent paint what lies under it.
+    void Repaint() override;
+    // Whether Paint covers every pixel of the control's rectangle.
+    virtual bool Opaque() const { return false; }
     // Paints into the parent's DC, already moved to this control's origin.
     virtual void Paint(HDC dc) { (void)dc; }
 
@@ -220,6 +225,8 @@ public:
     static TWinControl* FromHandle(HWND hwnd);
     // The procedure every framework window class is registered with.
     static LRESULT CALLBACK FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The windowless children the DC's clipping reaches, in z-order.
+    void PaintControls(HDC dc);
 
 protected:
     virtual void CreateParams(TCreateParams& params);
@@ -245,7 +252,6 @@ protected:
     // Lays out aligned and anchored children in the client area.
     virtual void AlignControls();
     virtual void PaintWindow(HDC dc);
-    void PaintControls(HDC dc);
     // The brush the window's background and CTLCOLOR replies use.
     HBRUSH BackgroundBrush();
 

@@ -30,6 +30,7 @@ public:
     TWinControl* FocusControl = nullptr;
 
     void Paint(HDC dc) override;
+    bool Opaque() const override { return !Transparent; }
     void Loaded() override;
 
 protected:

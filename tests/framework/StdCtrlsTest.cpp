@@ -181,6 +181,47 @@ TEST_F(StdCtrlsTest, ListAndMemoLinesReachTheirWindows) {
     EXPECT_EQ(memo->Lines().Text(), "a\r\nb\r\nc\r\n");
 }
 
+// A label repaints at once: an opaque one straight onto the form, which
+// paints nothing; a transparent one through the form's paint of what lies
+// under it.
+TEST_F(StdCtrlsTest, ALabelRepaintsAtOnceAndAnOpaqueOneWithoutItsParentPainting) {
+    form->SetColor(RGB(0, 0, 200));
+    auto* opaque = Add<TLabel>(10, 10, 80, 16);
+    auto* clear = Add<TLabel>(10, 40, 80, 16);
+    for (TLabel* label : {opaque, clear}) {
+        label->SetAutoSize(false);
+        label->SetBounds(label->Left(), label->Top(), 80, 16);
+    }
+    opaque->SetColor(RGB(200, 30, 30));
+    clear->Transparent = true;
+    test::PumpMessages();
+    int paints = 0;
+    TWndMethod own = form->WindowProc;
+    form->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_PAINT || m.Msg == WM_ERASEBKGND) ++paints;
+        own(m);
+    };
+    auto pixel = [&](int x, int y) {
+        HDC dc = GetDC(form->Handle());
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(form->Handle(), dc);
+        return c;
+    };
+    ASSERT_EQ(pixel(85, 12), RGB(200, 30, 30));
+
+    opaque->SetColor(RGB(30, 200, 30));
+    opaque->Repaint();
+    EXPECT_EQ(pixel(85, 12), RGB(30, 200, 30));
+    EXPECT_EQ(paints, 0);
+
+    form->SetColor(RGB(0, 150, 0));
+    paints = 0;
+    clear->Repaint();
+    EXPECT_EQ(pixel(85, 42), RGB(0, 150, 0));
+    EXPECT_GT(paints, 0);
+    form->WindowProc = own;
+}
+
 TEST_F(StdCtrlsTest, TextSetToWhatTheWindowShowsChangesNothing) {
     auto* edit = Add<TEdit>(10, 10, 100, 21);
     int changes = 0;
