@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,10 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     HANDLE Get() const { return h_; }
     bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    void Reset(HANDLE h) {
+        Close();
+        h_ = h;
+    }
     bool Close() {
         if (!Valid()) return true;
         BOOL ok = CloseHandle(h_);
@@ -78,25 +83,40 @@ private:
     HANDLE h_;
 };
 
-// A scratch file beside the target; removed unless it has become the target.
+// A new file beside the target, open for writing, named as the system names
+// temporary files; removed unless it has become the target.
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& target) {
-        std::string folder = target.substr(0, target.find_last_of('\\') + 1);
-        char name[MAX_PATH * 4];
-        if (folder.size() >= MAX_PATH - 14 || GetTempFileNameA(folder.c_str(), "plx", 0, name) == 0)
-            CannotWrite(target, GetLastError());
-        path_ = name;
+        const std::string folder = target.substr(0, target.find_last_of('\\') + 1);
+        static unsigned next = GetTickCount() ^ GetCurrentProcessId();
+        for (int tries = 0; tries <= 0xFFFF; ++tries) {
+            char name[16];
+            std::snprintf(name, sizeof name, "plx%04X.tmp", next++ & 0xFFFF);
+            const std::string path = folder + name;
+            HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                file_.Reset(h);
+                path_ = path;
+                return;
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) CannotWrite(target, error);
+        }
+        CannotWrite(target, ERROR_FILE_EXISTS);
     }
     ~ScratchFile() {
+        file_.Close();
         if (!path_.empty()) DeleteFileA(path_.c_str());
     }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
     const std::string& Path() const { return path_; }
+    FileHandle& File() { return file_; }
     void Kept() { path_.clear(); }
 
 private:
+    FileHandle file_{INVALID_HANDLE_VALUE};
     std::string path_;
 };
 
@@ -105,9 +125,7 @@ private:
 void WriteWhole(const std::string& fileName, std::string_view bytes) {
     const std::string target = FullPathOf(fileName);
     ScratchFile scratch(target);
-    FileHandle file(CreateFileA(scratch.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    if (!file.Valid()) CannotWrite(target, GetLastError());
+    FileHandle& file = scratch.File();
     for (size_t done = 0; done < bytes.size();) {
         const auto chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
         DWORD written = 0;
