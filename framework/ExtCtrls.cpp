@@ -324,17 +324,27 @@ void RowShrinker::AddRows(int32_t firstRow, const PixelRows& band) {
         const auto row = static_cast<size_t>(firstRow + r);
         if (row >= targetsOf_.size()) return;
         const uint8_t* line = band.Row(r);
-        for (int32_t y : targetsOf_[row]) {
-            uint32_t* sum = &sums_[static_cast<size_t>(y) * targetWidth_ * 3];
-            for (int32_t x = 0; x < targetWidth_; ++x, sum += 3) {
-                const int32_t* sx = &columns_[static_cast<size_t>(x) * 4];
-                for (int k = 0; k < 4 && sx[k] >= 0; ++k) {
-                    const uint8_t* p = line + 3 * sx[k];
-                    sum[0] += p[0];
-                    sum[1] += p[1];
-                    sum[2] += p[2];
-                }
-            }
+        for (int32_t y : targetsOf_[row]) AddLine(line, &sums_[static_cast<size_t>(y) * targetWidth_ * 3]);
+    }
+}
+
+void RowShrinker::AddLine(const uint8_t* line, uint32_t* sum) const {
+    const int32_t* sx = columns_.data();
+    for (int32_t x = 0; x < targetWidth_; ++x, sum += 3, sx += 4) {
+        if (sx[3] >= 0) {
+            // Four samples, as every column has where the picture is at
+            // least four times the preview's width.
+            const uint8_t *a = line + 3 * sx[0], *b = line + 3 * sx[1], *c = line + 3 * sx[2], *d = line + 3 * sx[3];
+            sum[0] += static_cast<uint32_t>(a[0] + b[0] + c[0] + d[0]);
+            sum[1] += static_cast<uint32_t>(a[1] + b[1] + c[1] + d[1]);
+            sum[2] += static_cast<uint32_t>(a[2] + b[2] + c[2] + d[2]);
+            continue;
+        }
+        for (int k = 0; k < 4 && sx[k] >= 0; ++k) {
+            const uint8_t* p = line + 3 * sx[k];
+            sum[0] += p[0];
+            sum[1] += p[1];
+            sum[2] += p[2];
         }
     }
 }

@@ -130,6 +130,9 @@ public:
     void Finish(const PixelRows& target) const;
 
 private:
+    // One source row's samples into one target row's sums.
+    void AddLine(const uint8_t* line, uint32_t* sum) const;
+
     int32_t sourceWidth_, targetWidth_, targetHeight_;
     std::vector<int32_t> columns_;                // per target column 4 sample columns, -1 past the last
     std::vector<std::vector<int32_t>> targetsOf_;  // per source row the target rows it is a sample of

@@ -365,6 +365,44 @@ TEST(ImagePreview, AShrinkFedInBandsInAnyOrderIsTheWholePicturesShrink) {
     }
 }
 
+// Each preview pixel is the mean, rounded down, of up to four by four samples
+// spread evenly over the part of the picture behind it.
+TEST(ImagePreview, AShrinkIsTheMeanOfItsSamples) {
+    TBitmap source;
+    Paint(source, 403, 301, [](int x, int y) {
+        return Rgb{static_cast<uint8_t>(x * 13 + y * 5), static_cast<uint8_t>(x * y), static_cast<uint8_t>(255 - x)};
+    });
+    auto samples = [](int index, int sourceLength, int targetLength) {
+        const int from = index * sourceLength / targetLength;
+        const int to = std::max(from + 1, (index + 1) * sourceLength / targetLength);
+        const int n = std::min(4, to - from);
+        std::vector<int> at;
+        for (int k = 0; k < n; ++k) at.push_back(from + (to - from) * k / n);
+        return at;
+    };
+    // Four samples a side, fewer, and one.
+    for (auto [width, height] : {std::pair{100, 75}, std::pair{150, 290}, std::pair{403, 301}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        const ShrunkPicture shrunk = ShrinkPicture(source, width, height);
+        ASSERT_TRUE(shrunk.Pixels);
+        TBitmap expected;
+        Paint(expected, width, height, [&](int x, int y) {
+            unsigned sum[3] = {}, count = 0;
+            for (int sy : samples(y, 301, height))
+                for (int sx : samples(x, 403, width)) {
+                    const Rgb p = PixelOf(source, sx, sy);
+                    sum[0] += p.r;
+                    sum[1] += p.g;
+                    sum[2] += p.b;
+                    ++count;
+                }
+            return Rgb{static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
+                       static_cast<uint8_t>(sum[2] / count)};
+        });
+        EXPECT_TRUE(SamePixels(*shrunk.Pixels, expected));
+    }
+}
+
 // The shrink a worker made ahead is what the image shows, but only when it is
 // of the size the image paints the picture at.
 TEST(ImagePreview, TakesTheShrinkMadeAheadOnlyAtItsPaintedSize) {
