@@ -39,12 +39,6 @@ std::string FileNameOf(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-std::string FullPathOf(const std::string& path) {
-    char buf[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof(buf), buf, nullptr);
-    return n > 0 && n < sizeof(buf) ? std::string(buf, n) : path;
-}
-
 std::string SystemMessage(DWORD code) {
     char* text = nullptr;
     DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -123,7 +117,7 @@ private:
 // Replaces the file in one step, so that a failure or a crash part-way leaves
 // the earlier file as it was rather than a truncated one.
 void WriteWhole(const std::string& fileName, std::string_view bytes) {
-    const std::string target = FullPathOf(fileName);
+    const std::string target = ExpandFileName(fileName);
     ScratchFile scratch(target);
     FileHandle& file = scratch.File();
     for (size_t done = 0; done < bytes.size();) {

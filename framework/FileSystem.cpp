@@ -15,7 +15,7 @@ std::string GetCurrentDir() {
 }
 
 std::string ExpandFileName(const std::string& name) {
-    char path[MAX_PATH];
+    char path[MAX_PATH * 4];
     const DWORD n = GetFullPathNameA(name.c_str(), sizeof(path), path, nullptr);
     return n > 0 && n < sizeof(path) ? std::string(path, n) : name;
 }

@@ -194,8 +194,7 @@ JpegBandReader::JpegBandReader(const uint8_t* data, size_t size) : d_(std::make_
     RequireSize(size);
     Decompressor& d = *d_;
     if (setjmp(d.errors.jump)) throw EJPEGError(d.errors.message);
-    cmyk_ = StartDecoding(d, data, size);
-    cmykRow_ = CmykRow(d, cmyk_);
+    cmykRow_ = CmykRow(d, StartDecoding(d, data, size));
 }
 
 JpegBandReader::~JpegBandReader() = default;

@@ -44,8 +44,7 @@ public:
 
 private:
     std::unique_ptr<struct Decompressor> d_;
-    bool cmyk_ = false;
-    void* cmykRow_ = nullptr;
+    void* cmykRow_ = nullptr;  // CMYK is read here and converted; null otherwise
     bool finished_ = false;
 };
 

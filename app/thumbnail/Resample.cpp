@@ -311,7 +311,7 @@ struct PackedLists {
     std::vector<uint32_t> firstQuad;
     std::vector<ptrdiff_t> quadStart;
     std::vector<uint8_t> quads;
-    bool wide = CpuHas256BitIntegers();
+    bool wide = Units().wide;
 
     // A 4-byte load at an offset must end within lineBytes, a 16-byte load
     // of four pixels as well.
@@ -352,7 +352,7 @@ private:
     // pmaddubsw adds two byte products into 16 bits and saturates: exact
     // while each pair of weights has magnitudes adding up to at most 128.
     static bool QuadsFit(const ContributorList& list, ptrdiff_t step, ptrdiff_t lineBytes) {
-        if (step != 3 || list.Count == 0 || !QuadTapsRun()) return false;
+        if (step != 3 || list.Count == 0 || !Units().run) return false;
         const int32_t first = list.Contributors[0].Pixel;
         for (int32_t k = 0; k < list.Count; ++k) {
             const Contributor& c = list.Contributors[k];
@@ -379,28 +379,22 @@ private:
         firstQuad.push_back(static_cast<uint32_t>(quadWeights.size() / 16));
     }
 
-    static bool QuadTapsRun() {
+    // What the processor offers the four-tap path: at least 128-bit byte
+    // shuffles, and perhaps the same on 256 bits.
+    struct QuadUnits {
+        bool run = false, wide = false;
+    };
+    static QuadUnits Units() {
+        static const QuadUnits units = [] {
+            QuadUnits found;
 #if defined(PELLIX_QUAD_TAPS)
-        static const bool has = [] {
             __builtin_cpu_init();
-            return __builtin_cpu_supports("ssse3") != 0;
-        }();
-        return has;
-#else
-        return false;
+            found.run = __builtin_cpu_supports("ssse3") != 0;
+            found.wide = found.run && __builtin_cpu_supports("avx2") != 0;
 #endif
-    }
-
-    static bool CpuHas256BitIntegers() {
-#if defined(PELLIX_QUAD_TAPS)
-        static const bool has = [] {
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") != 0;
+            return found;
         }();
-        return has;
-#else
-        return false;
-#endif
+        return units;
     }
 };
 
